@@ -1,0 +1,151 @@
+// Entities: a name, a tag, an active flag, a transform, ordered children and behaviours.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Behaviour;
+class Entity;
+class Scene;
+
+// Local position, Euler rotation in degrees (z turns in the 2D plane) and scale, with world
+// getters and setters through the parent chain.
+class Transform {
+public:
+    explicit Transform(Entity& owner) : owner_(owner) {}
+
+    Entity& entity() const { return owner_; }
+    Transform* parent() const;
+    int childCount() const;
+    Transform& GetChild(int index) const;
+    // The first direct child of that name, or none.
+    Transform* Find(const std::string& name) const;
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Vec3& localEulerAngles() const { return localEuler_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    // World Euler angles; only z composes through parents in this 2D engine.
+    Vec3 eulerAngles() const;
+    void SetEulerAngles(Vec3 world);
+    Vec3 lossyScale() const;
+
+    // Moves by a world-space offset.
+    void Translate(Vec3 delta) { SetPosition(position() + delta); }
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    void SetSiblingIndex(int index);
+    int GetSiblingIndex() const;
+
+private:
+    Entity& owner_;
+    Vec3 localPosition_;
+    Vec3 localEuler_;
+    Vec3 localScale_{1.0f, 1.0f, 1.0f};
+};
+
+class Entity final : public Object {
+public:
+    explicit Entity(std::string name);
+    ~Entity() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Activating runs the creation step of behaviours that never had it, then enable;
+    // deactivating runs disable and stops the routines of every behaviour below.
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Entity* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Entity>>& children() const { return children_; }
+    Scene* scene() const { return scene_; }
+
+    template <class T, class... Args>
+    T* AddBehaviour(Args&&... args) {
+        auto b = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = b.get();
+        Attach(std::move(b));
+        return raw;
+    }
+    // Adds an already built behaviour (the loader's path); runs its creation step when active.
+    Behaviour* Attach(std::unique_ptr<Behaviour> behaviour);
+
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+    template <class T>
+    T* GetBehaviour() const {
+        for (auto& b : behaviours_) {
+            if (auto* t = dynamic_cast<T*>(b.get()); t != nullptr && !IsGoing(*b)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetBehaviours() const {
+        std::vector<T*> out;
+        for (auto& b : behaviours_) {
+            if (auto* t = dynamic_cast<T*>(b.get()); t != nullptr && !IsGoing(*b)) out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* GetBehaviourInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetBehaviour<T>()) return t;
+        for (auto& c : children_) {
+            if (auto* t = c->GetBehaviourInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetBehavioursInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto* t : GetBehaviours<T>()) out.push_back(t);
+        for (auto& c : children_) c->GetBehavioursInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* GetBehaviourInParent() const {
+        for (const Entity* e = this; e != nullptr; e = e->parent_) {
+            if (auto* t = e->GetBehaviour<T>()) return t;
+        }
+        return nullptr;
+    }
+    Entity* root();
+
+private:
+    friend class Transform;
+    friend class World;
+    static bool IsGoing(const Behaviour& b);
+    void RefreshActive(bool parentActive);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // true once the entity is placed in a loaded scene
+    Transform transform_;
+    Entity* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Entity>> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+};
+
+}  // namespace engine

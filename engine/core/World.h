@@ -1,0 +1,262 @@
+// The world: loaded scenes, their entities and behaviours, the clocks and the frame loop.
+//
+// One frame, in this order (the app relies on it):
+//   1. input                         (modules' Input)
+//   2. scene loads due this frame    (entities built; creation step + enable)
+//   3. start for new behaviours
+//   4. fixed steps                   (modules' FixedStep: physics, then its buffered contacts)
+//   5. update
+//   6. routines waiting on time or next frame, and delayed calls
+//   7. tweens                        (modules' Tweens)
+//   8. late update
+//   9. render                        (modules' Render)
+//  10. end-of-frame routines
+//  11. deferred destruction          (and scene unloads)
+//  12. main-thread queue             (background completions, due timers)
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+struct WorldConfig {
+    bool headless = true;
+    std::string assetsDir = "assets";
+    std::uint64_t seed = 1;
+    std::time_t startDate = 0;  // 0: 2026-01-01 12:00:00 local when headless, the clock otherwise
+    float fixedDeltaTime = 1.0f / 60.0f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+// A part of the engine that takes a turn in the frame (physics, tweens, render, input).
+class WorldModule {
+public:
+    virtual ~WorldModule() = default;
+    virtual void Input() {}
+    virtual void FixedStep(float dt) { (void)dt; }
+    virtual void Tweens() {}
+    virtual void Render() {}
+    // Told before an entity is freed, so the module drops what it keeps of it.
+    virtual void OnEntityDestroyed(Entity& entity) { (void)entity; }
+    virtual void OnBehaviourDestroyed(Behaviour& behaviour) { (void)behaviour; }
+};
+
+class World {
+public:
+    explicit World(WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Get();
+    static bool Exists();
+
+    // --- the loop ---
+    // Runs one frame. realDelta is the measured frame time (ignored when headless).
+    void Frame(float realDelta = 0.0f);
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    bool headless() const { return config_.headless; }
+    const WorldConfig& config() const { return config_; }
+    // The frame phase running now, for tests of the order.
+    const char* Phase() const { return phase_; }
+
+    // --- clocks (see Time for the static view) ---
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDelta_; }
+    float fixedDeltaTime() const { return config_.fixedDeltaTime; }
+    double gameTime() const { return gameTime_; }
+    double realTime() const { return realTime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+    std::int64_t frameCount() const { return frameCount_; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    std::time_t Now() const;
+
+    // --- scenes ---
+    // The scene names of the build list (assets/scenes/build.json), first one opened first.
+    const std::vector<std::string>& BuildList() const { return buildList_; }
+    // Loads NAME additively: its entities exist from the next frame. False (logged) when
+    // NAME is not in the build list.
+    bool LoadSceneAdditive(const std::string& name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
+    int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    // Loaded scenes in load order (the scene that survives loads is not among them).
+    Scene* SceneAt(int index) const { return scenes_[index].get(); }
+    Scene* GetSceneByName(const std::string& name) const;
+    Scene* dontDestroyScene() const { return dontDestroy_.get(); }
+    // Moves ENTITY's root to the scene that survives loads.
+    void DontDestroyOnLoad(Entity& entity);
+    // Builds a scene now from parsed JSON (tests); errors as for files.
+    Scene* LoadSceneFromJson(const std::string& name, const nlohmann::ordered_json& json, std::string& error,
+                             const std::string& file = "<memory>");
+    // The first error of a failed load; empty when every load succeeded.
+    const std::string& loadError() const { return loadError_; }
+
+    // --- entities ---
+    // A new empty entity at the root of the first loaded scene (or under PARENT).
+    Entity* CreateEntity(const std::string& name, Entity* parent = nullptr);
+    // Clones a template or a live entity tree; references inside it are remapped to the copy.
+    Entity* Instantiate(const Template& tmpl, Entity* parent = nullptr);
+    Entity* Instantiate(const TemplateRef& tmpl, Entity* parent = nullptr);
+    Entity* Instantiate(Entity& original, Entity* parent = nullptr);
+    // Deferred to the end of the frame (with children); delay > 0 waits scaled seconds.
+    void Destroy(Entity* entity, float delay = 0.0f);
+    void Destroy(Behaviour* behaviour);
+    int entityCount() const { return static_cast<int>(entityTotal_); }
+
+    // The first active object of type T in the loaded scenes (or any, with includeInactive).
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachBehaviour([&](Behaviour& b) {
+            if (found != nullptr) return;
+            if (b.IsDestroying()) return;
+            if (!includeInactive && !b.isActiveAndEnabled()) return;
+            if (auto* t = dynamic_cast<T*>(&b)) found = t;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachBehaviour([&](Behaviour& b) {
+            if (b.IsDestroying()) return;
+            if (!includeInactive && !b.isActiveAndEnabled()) return;
+            if (auto* t = dynamic_cast<T*>(&b)) out.push_back(t);
+        });
+        return out;
+    }
+    // Every behaviour of the loaded scenes and the surviving scene, in load and tree order.
+    void ForEachBehaviour(const std::function<void(Behaviour&)>& fn) const;
+    Entity* FindEntity(const std::string& name) const;
+
+    // --- the main-thread queue ---
+    // Thread-safe: background work posts its completion here; runs at step 12.
+    void Post(std::function<void()> fn);
+    // Runs FN on the main thread once SECONDS of real time have passed (simulated headless).
+    void PostAfterRealtime(double seconds, std::function<void()> fn);
+
+    // --- app pause and resume ---
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
+
+    // --- modules ---
+    template <class M>
+    M* AddModule(std::unique_ptr<M> module) {
+        M* raw = module.get();
+        modules_.push_back(std::move(module));
+        return raw;
+    }
+    template <class M>
+    M* GetModule() const {
+        for (auto& m : modules_) {
+            if (auto* t = dynamic_cast<M*>(m.get())) return t;
+        }
+        return nullptr;
+    }
+
+    // --- state dump ---
+    void AddDumpSection(const std::string& key, std::function<Json()> section);
+    Json DumpState() const;
+
+    // --- used by Behaviour and Entity ---
+    RoutineHandle StartRoutine(Behaviour& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Behaviour& owner);
+    bool IsRoutineRunning(RoutineHandle handle) const;
+    void AddDelayedCall(Behaviour& owner, std::function<void()> call, float seconds, const std::string& tag);
+    void CancelDelayedCalls(const Behaviour& owner, const std::string* tag);
+    bool HasDelayedCall(const Behaviour& owner, const std::string& tag) const;
+    void OnBehaviourAttached(Behaviour& b);
+    void OnBehaviourActivated(Behaviour& b);
+    void OnBehaviourDeactivated(Behaviour& b);
+    void OnEntityDeactivated(Entity& e);
+
+private:
+    struct RoutineEntry;
+    struct DelayedCall;
+    struct Timer;
+    struct PendingLoad;
+
+    void RunInput();
+    void RunSceneLoads();
+    void RunStarts();
+    void RunFixedSteps();
+    void RunUpdates(bool late);
+    void RunRoutines(bool endOfFrame);
+    void RunDelayedCalls();
+    void RunDestruction();
+    void RunMainThreadQueue();
+    void AdvanceClocks(float realDelta);
+    void ResumeRoutine(RoutineEntry& entry);
+    void FreeEntity(std::unique_ptr<Entity> entity);
+    void CountEntities(Entity& e, int delta);
+    Scene* BuildScene(const std::string& name, const nlohmann::ordered_json& json, const std::string& file,
+                      std::string& error);
+    void ActivateTree(Entity& e);
+    void ReadBuildList();
+
+    WorldConfig config_;
+    const char* phase_ = "idle";
+    bool quitRequested_ = false;
+    bool paused_ = false;
+
+    float deltaTime_ = 0.0f;
+    float unscaledDelta_ = 0.0f;
+    double gameTime_ = 0.0;
+    double realTime_ = 0.0;
+    double fixedAccumulator_ = 0.0;
+    float timeScale_ = 1.0f;
+    std::int64_t frameCount_ = 0;
+    int targetFrameRate_ = -1;
+    std::time_t startDate_ = 0;
+
+    std::vector<std::string> buildList_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> dontDestroy_;
+    std::vector<PendingLoad> pendingLoads_;
+    std::vector<std::pair<Scene*, std::shared_ptr<AsyncOperation>>> pendingUnloads_;
+    int nextSceneHandle_ = 1;
+    std::string loadError_;
+
+    std::vector<Behaviour*> behaviours_;  // every live behaviour, for the update passes
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Handle<Entity>> destroyQueue_;
+    std::vector<std::pair<double, Handle<Entity>>> timedDestroys_;
+    std::vector<Handle<Behaviour>> behaviourDestroyQueue_;
+    std::int64_t entityTotal_ = 0;
+    bool behavioursDirty_ = false;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+    std::vector<std::unique_ptr<DelayedCall>> delayedCalls_;
+
+    std::mutex queueMutex_;
+    std::deque<std::function<void()>> queue_;
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::uint64_t timerSequence_ = 0;
+
+    std::vector<std::unique_ptr<WorldModule>> modules_;
+    std::vector<std::pair<std::string, std::function<Json()>>> dumpSections_;
+};
+
+}  // namespace engine
