@@ -1,0 +1,89 @@
+#include "engine/core/EventLog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+struct EventLogState {
+    std::recursive_mutex mutex;
+    std::FILE* file = nullptr;
+    std::vector<std::pair<int, EventLog::Listener>> listeners;
+    int lastListenerId = 0;
+};
+
+EventLogState& State() {
+    static EventLogState state;
+    return state;
+}
+
+// Real time to the millisecond, so records compare across runs and platforms.
+double Seconds() {
+    const double t = World::Exists() ? World::Get().realTime() : 0.0;
+    return std::round(t * 1000.0) / 1000.0;
+}
+
+}  // namespace
+
+void EventLog::Record(std::string_view sdk, std::string_view call, const Json& fields) {
+    Json record = Json::object();
+    record["t"] = Seconds();
+    record["sdk"] = std::string(sdk);
+    record["call"] = std::string(call);
+    if (fields.is_object()) {
+        for (const auto& [key, value] : fields.items()) {
+            // The three leading keys belong to the record itself.
+            if (key == "t" || key == "sdk" || key == "call") continue;
+            record[key] = value;
+        }
+    }
+
+    EventLogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file != nullptr) {
+        const std::string line = record.dump(-1, ' ', false, Json::error_handler_t::replace);
+        std::fwrite(line.data(), 1, line.size(), s.file);
+        std::fputc('\n', s.file);
+        std::fflush(s.file);
+    }
+    const auto listeners = s.listeners;
+    for (const auto& [id, listener] : listeners) listener(record);
+}
+
+bool EventLog::OpenFile(const std::string& path) {
+    EventLogState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return false;
+    if (s.file != nullptr) std::fclose(s.file);
+    s.file = file;
+    return true;
+}
+
+void EventLog::CloseFile() {
+    EventLogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file != nullptr) std::fclose(s.file);
+    s.file = nullptr;
+}
+
+int EventLog::AddListener(Listener listener) {
+    EventLogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.listeners.emplace_back(++s.lastListenerId, std::move(listener));
+    return s.lastListenerId;
+}
+
+void EventLog::RemoveListener(int id) {
+    EventLogState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+}  // namespace engine
