@@ -65,12 +65,16 @@ def tri_mask(cv, cx, cy, s, g):
 
 
 def retry_mask(cv, cx, cy, s, g):
-    r = s * 0.36
-    arc = cv.m_arc((cx - r, cy - r, cx + r, cy + r), -60, 215, s * 0.16, g)
-    a = math.radians(-60)
+    r = s * 0.34
+    a1 = 320
+    arc = cv.m_arc((cx - r, cy - r, cx + r, cy + r), 30, a1, s * 0.15, g)
+    a = math.radians(a1)
     ex, ey = cx + r * math.cos(a), cy + r * math.sin(a)
-    head = cv.m_poly([(ex - s * 0.24, ey - s * 0.08), (ex + s * 0.16, ey - s * 0.18), (ex + s * 0.06, ey + s * 0.22)],
-                     g + s * 0.03)
+    dx, dy = -math.sin(a), math.cos(a)      # direction of travel at the arc end
+    nx, ny = math.cos(a), math.sin(a)       # radial
+    hw, hl = s * 0.2, s * 0.24
+    head = cv.m_poly([(ex + nx * hw, ey + ny * hw), (ex + dx * hl, ey + dy * hl), (ex - nx * hw, ey - ny * hw)],
+                     g + s * 0.02)
     return union(arc, head)
 
 
@@ -205,7 +209,7 @@ def title_soary():
     cv = Canvas(900, 300)
     text_logo(cv, "SOARY", 128, 450, 100, LOGO_FILL, ow=12, iw=7)
     text_logo(cv, "BIRD", 112, 450, 220, [(0, "#d8ffa0"), (0.5, "#7ee03a"), (1, "#2f9a1a")], ow=12, iw=7)
-    art_birds.draw_bird(cv, 750, 205, 0.8, 0, 0)
+    art_birds.draw_bird(cv, 718, 200, 1.05, 0, 0)
     return cv.finish()
 
 
@@ -213,8 +217,8 @@ def title_home():
     cv = Canvas(900, 300)
     text_logo(cv, "SOARY", 130, 450, 104, LOGO_FILL, ow=12, iw=7)
     text_logo(cv, "HUB", 110, 450, 222, [(0, "#bff0ff"), (0.5, "#4ab8ff"), (1, "#1a6ae0")], ow=12, iw=7)
-    art_birds.draw_bird(cv, 150, 220, 0.75, 1, 0)
-    art_birds.draw_bird(cv, 750, 220, 0.75, 2, 2)
+    art_birds.draw_bird(cv, 205, 214, 0.95, 1, 0)
+    art_birds.draw_bird(cv, 695, 214, 0.95, 2, 2)
     return cv.finish()
 
 
@@ -225,7 +229,7 @@ def game_over():
 
 
 def tap_guide():
-    w, h = 300, 360
+    w, h = 300, 420
     cv = Canvas(w, h)
     # tap ripples
     for r, a in ((46, 200), (70, 120)):
@@ -249,7 +253,7 @@ def tap_guide():
     cv.inner_band(hm, 0, -8, (160, 170, 190, 180), blur=3)
     # cuff
     cv.shape(lambda g: cv.m_rrect((120, 292, 228, 330), 10, g), cv.vgrad(292, 330, ["#ff7a5a", "#e2401e"]), out, 5)
-    text_logo(cv, "TAP", 56, 62, 300, [(0, "#ffffff"), (1, "#ffe07a")], outline="#3a2212", ow=7, iw=0)
+    text_logo(cv, "TAP", 60, 160, 382, [(0, "#ffffff"), (1, "#ffe07a")], outline="#3a2212", ow=7, iw=0)
     return cv.finish()
 
 
@@ -276,8 +280,8 @@ def medal_best():
     bx0, bx1, by0, by1 = 24, 276, 148, 212
     for sgn in (-1, 1):
         x = bx0 if sgn < 0 else bx1
-        end = [(x, by0 + 10), (x - sgn * 34, by0 + 10), (x - sgn * 20, (by0 + by1) / 2 + 10), (x - sgn * 34, by1 + 10),
-               (x, by1 + 10)]
+        end = [(x - sgn * 30, by0 + 12), (x + sgn * 14, by0 + 12), (x, (by0 + by1) / 2 + 12), (x + sgn * 14, by1 + 12),
+               (x - sgn * 30, by1 + 12)]
         cv.shape(lambda g, e=end: cv.m_poly(e, g), "#b8201a", UI_OUT, 5)
     bm = cv.shape(lambda g: cv.m_rrect((bx0 + 6, by0, bx1 - 6, by1), 10, g), cv.vgrad(by0, by1, ["#ff6a5a", "#d82a1e"]),
                   UI_OUT, 5)
@@ -391,7 +395,7 @@ def splash_logo():
         y = cy + 66 + i * 9
         cv.paint(cv.m_arc((cx - 130, y - 30, cx + 130, y + 30), 20 + i * 7, 160 - i * 5, 4), (90, 50, 15, 170), clip=nm)
     cv.paint(cv.blur(cv.m_ellipse((cx - 150, cy - 170, cx + 40, cy - 60)), 14), (255, 255, 255, 70), clip=m)
-    text_logo(cv, STUDIO_NAME, 78, cx, 540, [(0, "#ffffff"), (1, "#ffe07a")], outline=UI_OUT, ow=9, iw=0)
+    text_logo(cv, STUDIO_NAME, 64, cx, 540, [(0, "#ffffff"), (1, "#ffe07a")], outline=UI_OUT, ow=9, iw=0)
     return cv.finish()
 
 
@@ -422,12 +426,12 @@ def ad_banner_sample():
     cv = Canvas(w, h, bg="#ffffff")
     cv.paint(cv.new_mask(255), cv.hgrad(0, w, ["#5a2ae0", "#b03ae8", "#ff5ab0"]))
     _gem(cv, 80, 75, 48, "#3af0ff")
-    cv.paint(cv.m_text("Gem Galaxy Puzzle", 46, (150, 58), anchor="lm"), "#ffffff")
+    cv.paint(cv.m_text("Gem Galaxy Puzzle", 40, (150, 58), anchor="lm"), "#ffffff")
     cv.paint(cv.m_text("Sample banner - no real advertiser", 26, (150, 104), anchor="lm", font="DejaVuSans.ttf"),
              (255, 255, 255, 210))
     button_base(cv, (700, 30, 930, 124), 30, GREEN, depth=8, ow=4)
     text_logo(cv, "INSTALL", 34, 815, 72, [(0, "#ffffff"), (1, "#eaffd0")], outline="#1a4a0a", ow=4, iw=0, shadow=False)
-    _test_badge(cv, 560, 8, 30)
+    _test_badge(cv, 588, 14, 26)
     img = cv.finish().convert("RGB")
     return img
 
