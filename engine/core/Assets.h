@@ -21,9 +21,10 @@ struct Template {
 using TemplateRef = AssetRef<Template>;
 
 class Assets {
-public:
+  public:
     // Loads NAME; on failure returns none and sets ERROR to what went wrong.
-    using Loader = std::function<std::shared_ptr<const void>(const std::string& name, std::string& error)>;
+    using Loader =
+        std::function<std::shared_ptr<const void>(const std::string& name, std::string& error)>;
 
     static void SetRoot(const std::string& directory);
     static const std::string& Root();
@@ -32,7 +33,8 @@ public:
 
     static void RegisterLoader(std::type_index type, const char* kind, Loader loader);
     // Cached; none (and ERROR set) when missing or unreadable.
-    static std::shared_ptr<const void> Load(std::type_index type, const std::string& name, std::string& error);
+    static std::shared_ptr<const void> Load(std::type_index type, const std::string& name,
+                                            std::string& error);
     template <class T>
     static std::shared_ptr<const T> Get(const std::string& name) {
         std::string error;
@@ -46,7 +48,8 @@ public:
     static void ClearCache();
 
     // Reads and parses a JSON file under the assets directory; ERROR names file and place.
-    static bool ReadJson(const std::string& relative, nlohmann::ordered_json& out, std::string& error);
+    static bool ReadJson(const std::string& relative, nlohmann::ordered_json& out,
+                         std::string& error);
 };
 
 }  // namespace engine

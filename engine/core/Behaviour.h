@@ -15,7 +15,7 @@ class Collider2D;
 struct Collision2D;
 
 class Behaviour : public Object {
-public:
+  public:
     Behaviour() = default;
     ~Behaviour() override;
 
@@ -30,7 +30,9 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const { return enabled_ && entity_ != nullptr && entity_->activeInHierarchy(); }
+    bool isActiveAndEnabled() const {
+        return enabled_ && entity_ != nullptr && entity_->activeInHierarchy();
+    }
 
     template <class T>
     T* GetBehaviour() const {
@@ -73,7 +75,7 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
-private:
+  private:
     friend class Entity;
     friend class World;
     Entity* entity_ = nullptr;
@@ -82,14 +84,18 @@ private:
     bool started_ = false;
     bool enableDelivered_ = false;  // OnEnable ran and its OnDisable is owed
     bool queuedForStart_ = false;
+    std::size_t registryIndex_ = 0;  // place in the world's update list
+    bool registered_ = false;
 };
 
 }  // namespace engine
 
 // Declares a behaviour type's registered name inside its class body.
-#define ENGINE_TYPE(NameString)                                        \
-public:                                                                \
-    static constexpr const char* kTypeName = NameString;               \
-    const char* TypeName() const override { return kTypeName; }       \
-                                                                       \
-private:
+#define ENGINE_TYPE(NameString)                          \
+  public:                                                \
+    static constexpr const char* kTypeName = NameString; \
+    const char* TypeName() const override {              \
+        return kTypeName;                                \
+    }                                                    \
+                                                         \
+  private:

@@ -17,7 +17,7 @@ class Scene;
 // Local position, Euler rotation in degrees (z turns in the 2D plane) and scale, with world
 // getters and setters through the parent chain.
 class Transform {
-public:
+  public:
     explicit Transform(Entity& owner) : owner_(owner) {}
 
     Entity& entity() const { return owner_; }
@@ -50,7 +50,7 @@ public:
     void SetSiblingIndex(int index);
     int GetSiblingIndex() const;
 
-private:
+  private:
     Entity& owner_;
     Vec3 localPosition_;
     Vec3 localEuler_;
@@ -58,7 +58,7 @@ private:
 };
 
 class Entity final : public Object {
-public:
+  public:
     explicit Entity(std::string name);
     ~Entity() override;
 
@@ -131,9 +131,10 @@ public:
     }
     Entity* root();
 
-private:
+  private:
     friend class Transform;
     friend class World;
+    friend class SceneLoader;
     static bool IsGoing(const Behaviour& b);
     void RefreshActive(bool parentActive);
 

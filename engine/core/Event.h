@@ -12,7 +12,7 @@ struct EventArgs {
 };
 
 class EventHandler {
-public:
+  public:
     using Callback = std::function<void(void* sender, const EventArgs& args)>;
 
     // Returns a token for Unsubscribe.
@@ -34,7 +34,7 @@ public:
         for (auto& h : copy) h.second(sender, args);
     }
 
-private:
+  private:
     std::vector<std::pair<int, Callback>> handlers_;
     int lastId_ = 0;
 };

@@ -12,11 +12,12 @@ namespace engine {
 using Json = nlohmann::ordered_json;
 
 class EventLog {
-public:
+  public:
     using Listener = std::function<void(const Json& record)>;
 
     // Writes {"t": seconds, "sdk": sdk, "call": call, ...fields} (fields keep their order).
-    static void Record(std::string_view sdk, std::string_view call, const Json& fields = Json::object());
+    static void Record(std::string_view sdk, std::string_view call,
+                       const Json& fields = Json::object());
 
     static bool OpenFile(const std::string& path);
     static void CloseFile();

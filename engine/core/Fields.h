@@ -59,10 +59,12 @@ struct StructSlot {
 };
 
 template <class T>
-concept VisitableStruct = requires(T& t, FieldVisitor& v) { t.VisitFields(v); };
+concept VisitableStruct = requires(T& t, FieldVisitor& v) {
+    t.VisitFields(v);
+};
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
 
     virtual void Bool(std::string_view name, bool& value) = 0;
@@ -86,7 +88,7 @@ public:
     void Field(std::string_view name, Color& v) { Colour(name, v); }
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(std::string_view name, E& v) {
         int i = static_cast<int>(v);
         Int(name, i);
@@ -111,23 +113,25 @@ public:
 
     template <class T>
     void Field(std::string_view name, AssetRef<T>& a) {
-        Asset(name, AssetSlot{std::type_index(typeid(T)), &a.name, [&a](std::shared_ptr<const void> p) {
-                                  a.asset = std::static_pointer_cast<const T>(p);
-                              }});
+        Asset(name,
+              AssetSlot{std::type_index(typeid(T)), &a.name, [&a](std::shared_ptr<const void> p) {
+                            a.asset = std::static_pointer_cast<const T>(p);
+                        }});
     }
 
     template <class T>
     void Field(std::string_view name, std::vector<T>& vec) {
-        Array(name, ArraySlot{[&vec] { return vec.size(); }, [&vec](std::size_t n) { vec.resize(n); },
-                              [&vec](FieldVisitor& v, std::size_t i) {
-                                  if constexpr (std::is_same_v<T, bool>) {
-                                      bool b = vec[i];
-                                      v.Field("", b);
-                                      vec[i] = b;
-                                  } else {
-                                      v.Field("", vec[i]);
-                                  }
-                              }});
+        Array(name,
+              ArraySlot{[&vec] { return vec.size(); }, [&vec](std::size_t n) { vec.resize(n); },
+                        [&vec](FieldVisitor& v, std::size_t i) {
+                            if constexpr (std::is_same_v<T, bool>) {
+                                bool b = vec[i];
+                                v.Field("", b);
+                                vec[i] = b;
+                            } else {
+                                v.Field("", vec[i]);
+                            }
+                        }});
     }
 
     template <VisitableStruct T>
@@ -138,13 +142,19 @@ public:
 
 // Scene-callable operations (button bindings, delayed calls by name).
 class OperationVisitor {
-public:
+  public:
     virtual ~OperationVisitor() = default;
     virtual void Op(std::string_view name, std::function<void()> call) = 0;
     // An operation taking one argument that the binding supplies.
-    virtual void OpInt(std::string_view name, std::function<void(int)> call) { (void)name, (void)call; }
-    virtual void OpBool(std::string_view name, std::function<void(bool)> call) { (void)name, (void)call; }
-    virtual void OpFloat(std::string_view name, std::function<void(float)> call) { (void)name, (void)call; }
+    virtual void OpInt(std::string_view name, std::function<void(int)> call) {
+        (void)name, (void)call;
+    }
+    virtual void OpBool(std::string_view name, std::function<void(bool)> call) {
+        (void)name, (void)call;
+    }
+    virtual void OpFloat(std::string_view name, std::function<void(float)> call) {
+        (void)name, (void)call;
+    }
     virtual void OpString(std::string_view name, std::function<void(const std::string&)> call) {
         (void)name, (void)call;
     }

@@ -10,7 +10,7 @@ namespace engine {
 enum class LogLevel { Info, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(double seconds, LogLevel level, std::string_view text)>;
 
     static void Info(std::string_view text);

@@ -15,7 +15,9 @@ Object::Object() : id_(g_nextId++), token_(std::make_shared<const int>(0)) {
     Registry()[id_] = this;
 }
 
-Object::~Object() { Registry().erase(id_); }
+Object::~Object() {
+    Registry().erase(id_);
+}
 
 Object* Object::FindById(std::uint64_t id) {
     auto it = Registry().find(id);

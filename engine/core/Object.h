@@ -7,7 +7,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -22,11 +22,11 @@ public:
     // Looks up a live object by its instance id (used when cloning keeps outside references).
     static Object* FindById(std::uint64_t id);
 
-protected:
+  protected:
     friend class World;
     bool destroying_ = false;
 
-private:
+  private:
     std::uint64_t id_;
     std::shared_ptr<const int> token_;
 };
@@ -34,10 +34,10 @@ private:
 // A reference that reads as none once its object has been freed: never dangles.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
-    Handle(std::nullptr_t) {}  // NOLINT: a null handle reads naturally
-    Handle(T* object) { Reset(object); }  // NOLINT: handles are taken from raw pointers freely
+    Handle(std::nullptr_t) {}              // NOLINT: a null handle reads naturally
+    Handle(T* object) { Reset(object); }   // NOLINT: handles are taken from raw pointers freely
     Handle(T& object) { Reset(&object); }  // NOLINT
 
     template <class U>
@@ -58,7 +58,7 @@ public:
     bool operator==(const T* o) const { return get() == o; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<const int> token_;
 };

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Prefs {
-public:
+  public:
     // Opens the store at PATH (the file need not exist). An unreadable file is moved aside
     // to PATH.corrupt-N, logged as an error, and the store starts empty.
     static void Open(const std::string& path);

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void Seed(std::uint64_t seed);
     // A real draw over the closed interval [lo, hi].
     static float Range(float lo, float hi);

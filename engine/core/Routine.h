@@ -39,7 +39,7 @@ struct RoutineWait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         bool failed = false;
@@ -86,7 +86,7 @@ public:
     const RoutineWait& Wait() const { return handle_.promise().wait; }
     RoutineWait& Wait() { return handle_.promise().wait; }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
 
     const std::string& name() const { return name_; }
@@ -18,7 +18,7 @@ public:
     bool isLoaded() const { return loaded_; }
     const std::vector<std::unique_ptr<Entity>>& roots() const { return roots_; }
 
-private:
+  private:
     friend class World;
     friend class Entity;
     friend class Transform;

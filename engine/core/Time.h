@@ -7,7 +7,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     // Scaled and clamped seconds of the current frame.
     static float deltaTime();
     static float unscaledDeltaTime();

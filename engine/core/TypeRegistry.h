@@ -12,7 +12,7 @@
 namespace engine {
 
 class TypeRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Behaviour>()>;
     static void Register(const std::string& name, Factory factory);
     // None when the name is unknown.

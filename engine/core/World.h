@@ -45,7 +45,7 @@ struct WorldConfig {
 
 // A part of the engine that takes a turn in the frame (physics, tweens, render, input).
 class WorldModule {
-public:
+  public:
     virtual ~WorldModule() = default;
     virtual void Input() {}
     virtual void FixedStep(float dt) { (void)dt; }
@@ -57,7 +57,7 @@ public:
 };
 
 class World {
-public:
+  public:
     explicit World(WorldConfig config = {});
     ~World();
     World(const World&) = delete;
@@ -106,8 +106,8 @@ public:
     // Moves ENTITY's root to the scene that survives loads.
     void DontDestroyOnLoad(Entity& entity);
     // Builds a scene now from parsed JSON (tests); errors as for files.
-    Scene* LoadSceneFromJson(const std::string& name, const nlohmann::ordered_json& json, std::string& error,
-                             const std::string& file = "<memory>");
+    Scene* LoadSceneFromJson(const std::string& name, const nlohmann::ordered_json& json,
+                             std::string& error, const std::string& file = "<memory>");
     // The first error of a failed load; empty when every load succeeded.
     const std::string& loadError() const { return loadError_; }
 
@@ -183,7 +183,8 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopRoutinesOf(const Behaviour& owner);
     bool IsRoutineRunning(RoutineHandle handle) const;
-    void AddDelayedCall(Behaviour& owner, std::function<void()> call, float seconds, const std::string& tag);
+    void AddDelayedCall(Behaviour& owner, std::function<void()> call, float seconds,
+                        const std::string& tag);
     void CancelDelayedCalls(const Behaviour& owner, const std::string* tag);
     bool HasDelayedCall(const Behaviour& owner, const std::string& tag) const;
     void OnBehaviourAttached(Behaviour& b);
@@ -191,7 +192,7 @@ public:
     void OnBehaviourDeactivated(Behaviour& b);
     void OnEntityDeactivated(Entity& e);
 
-private:
+  private:
     struct RoutineEntry;
     struct DelayedCall;
     struct Timer;
@@ -210,8 +211,8 @@ private:
     void ResumeRoutine(RoutineEntry& entry);
     void FreeEntity(std::unique_ptr<Entity> entity);
     void CountEntities(Entity& e, int delta);
-    Scene* BuildScene(const std::string& name, const nlohmann::ordered_json& json, const std::string& file,
-                      std::string& error);
+    Scene* BuildScene(const std::string& name, const nlohmann::ordered_json& json,
+                      const std::string& file, std::string& error);
     void ActivateTree(Entity& e);
     void ReadBuildList();
 

@@ -1,0 +1,215 @@
+#include "engine/core/Entity.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- Transform
+
+Transform* Transform::parent() const {
+    return owner_.parent_ != nullptr ? &owner_.parent_->transform_ : nullptr;
+}
+
+int Transform::childCount() const {
+    return static_cast<int>(owner_.children_.size());
+}
+
+Transform& Transform::GetChild(int index) const {
+    return owner_.children_.at(index)->transform_;
+}
+
+Transform* Transform::Find(const std::string& name) const {
+    for (auto& c : owner_.children_) {
+        if (c->name() == name && !c->IsDestroying()) return &c->transform_;
+    }
+    return nullptr;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (Entity* p = owner_.parent_; p != nullptr; p = p->parent_) {
+        const Vec3& ps = p->transform_.localScale_;
+        s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    }
+    return s;
+}
+
+Vec3 Transform::eulerAngles() const {
+    Vec3 e = localEuler_;
+    for (Entity* p = owner_.parent_; p != nullptr; p = p->parent_)
+        e.z += p->transform_.localEuler_.z;
+    return e;
+}
+
+Vec3 Transform::position() const {
+    Transform* p = parent();
+    return p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    const Vec3 s = lossyScale();
+    const Vec2 rotated = math::Rotate({local.x * s.x, local.y * s.y}, eulerAngles().z);
+    const Vec3 origin = position();
+    return {origin.x + rotated.x, origin.y + rotated.y, origin.z + local.z * s.z};
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    const Vec3 origin = position();
+    const Vec3 s = lossyScale();
+    const Vec2 d = math::Rotate({world.x - origin.x, world.y - origin.y}, -eulerAngles().z);
+    auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(world.z - origin.z, s.z)};
+}
+
+void Transform::SetPosition(Vec3 world) {
+    Transform* p = parent();
+    localPosition_ = p != nullptr ? p->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetEulerAngles(Vec3 world) {
+    Transform* p = parent();
+    localEuler_ = world;
+    if (p != nullptr) localEuler_.z -= p->eulerAngles().z;
+}
+
+namespace {
+std::vector<std::unique_ptr<Entity>>& SiblingsOf(Entity& e) {
+    if (e.parent() != nullptr) {
+        return const_cast<std::vector<std::unique_ptr<Entity>>&>(e.parent()->children());
+    }
+    return const_cast<std::vector<std::unique_ptr<Entity>>&>(e.scene()->roots());
+}
+}  // namespace
+
+int Transform::GetSiblingIndex() const {
+    if (owner_.parent_ == nullptr && owner_.scene_ == nullptr) return 0;
+    auto& list = SiblingsOf(owner_);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == &owner_) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (owner_.parent_ == nullptr && owner_.scene_ == nullptr) return;
+    auto& list = SiblingsOf(owner_);
+    const int from = GetSiblingIndex();
+    const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    auto moving = std::move(list[from]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, std::move(moving));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    Entity* target = newParent != nullptr ? &newParent->owner_ : nullptr;
+    if (target == owner_.parent_) return;
+    for (Entity* p = target; p != nullptr; p = p->parent_) {
+        if (p == &owner_) return;  // never under its own subtree
+    }
+    const Vec3 pos = position();
+    const Vec3 euler = eulerAngles();
+    const Vec3 scale = lossyScale();
+
+    Scene* oldScene = owner_.scene_;
+    std::unique_ptr<Entity> self;
+    if (owner_.parent_ != nullptr || oldScene != nullptr) {
+        auto& list = SiblingsOf(owner_);
+        auto it =
+            std::find_if(list.begin(), list.end(), [this](auto& e) { return e.get() == &owner_; });
+        if (it != list.end()) {
+            self = std::move(*it);
+            list.erase(it);
+        }
+    }
+    if (!self) return;  // not placed anywhere yet: the loader places it
+
+    Scene* newScene = target != nullptr ? target->scene_ : oldScene;
+    owner_.parent_ = target;
+    if (target != nullptr) {
+        target->children_.push_back(std::move(self));
+    } else if (newScene != nullptr) {
+        newScene->roots_.push_back(std::move(self));
+    }
+    if (newScene != oldScene) {
+        std::vector<Entity*> stack{&owner_};
+        while (!stack.empty()) {
+            Entity* e = stack.back();
+            stack.pop_back();
+            e->scene_ = newScene;
+            for (auto& c : e->children_) stack.push_back(c.get());
+        }
+    }
+    if (worldPositionStays) {
+        SetPosition(pos);
+        SetEulerAngles(euler);
+        const Vec3 parentScale =
+            target != nullptr ? target->transform_.lossyScale() : Vec3{1, 1, 1};
+        auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+        localScale_ = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
+                       safeDiv(scale.z, parentScale.z)};
+    }
+    const bool parentActive = target != nullptr ? target->activeInHierarchy_
+                                                : (newScene != nullptr && newScene->isLoaded());
+    owner_.RefreshActive(parentActive);
+}
+
+// ---------------------------------------------------------------- Entity
+
+Entity::Entity(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+Entity::~Entity() = default;
+
+bool Entity::IsGoing(const Behaviour& b) {
+    return b.IsDestroying();
+}
+
+Entity* Entity::root() {
+    Entity* e = this;
+    while (e->parent_ != nullptr) e = e->parent_;
+    return e;
+}
+
+void Entity::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    const bool parentActive = parent_ != nullptr ? parent_->activeInHierarchy_
+                                                 : (scene_ != nullptr && scene_->isLoaded());
+    RefreshActive(parentActive);
+}
+
+void Entity::RefreshActive(bool parentActive) {
+    const bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (!World::Exists()) return;
+    World& world = World::Get();
+    if (now) {
+        for (std::size_t i = 0; i < behaviours_.size() && activeInHierarchy_; ++i) {
+            world.OnBehaviourActivated(*behaviours_[i]);
+        }
+    } else {
+        world.OnEntityDeactivated(*this);
+        for (std::size_t i = 0; i < behaviours_.size(); ++i)
+            world.OnBehaviourDeactivated(*behaviours_[i]);
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        children_[i]->RefreshActive(activeInHierarchy_);
+    }
+}
+
+Behaviour* Entity::Attach(std::unique_ptr<Behaviour> behaviour) {
+    Behaviour* raw = behaviour.get();
+    raw->entity_ = this;
+    behaviours_.push_back(std::move(behaviour));
+    if (World::Exists()) {
+        World::Get().OnBehaviourAttached(*raw);
+        if (activeInHierarchy_) World::Get().OnBehaviourActivated(*raw);
+    }
+    return raw;
+}
+
+}  // namespace engine

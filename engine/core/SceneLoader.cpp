@@ -1,0 +1,640 @@
+#include "engine/core/SceneLoader.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::string Demangle(const char* name) {
+    int status = 0;
+    char* out = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string result = (status == 0 && out != nullptr) ? out : name;
+    std::free(out);  // NOLINT: the demangler allocates with malloc
+    return result;
+}
+
+const char* KindName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "something else";
+    }
+}
+
+bool IsComment(const std::string& key) {
+    return key.rfind("//", 0) == 0;
+}
+
+bool ReadNumbers(const Json& j, std::size_t minCount, std::size_t maxCount, float* out) {
+    if (j.is_array()) {
+        if (j.size() < minCount || j.size() > maxCount) return false;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) return false;
+            out[i] = j[i].get<float>();
+        }
+        return true;
+    }
+    if (j.is_object()) {
+        const char* names[] = {"x", "y", "z", "w"};
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < maxCount; ++i) {
+            if (j.contains(names[i])) {
+                if (!j[names[i]].is_number()) return false;
+                out[i] = j[names[i]].get<float>();
+                ++count;
+            }
+        }
+        return count >= minCount && count == j.size();
+    }
+    return false;
+}
+
+bool ParseHexColour(const std::string& s, Color& c) {
+    if (s.size() != 7 && s.size() != 9) return false;
+    if (s[0] != '#') return false;
+    unsigned v[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+        char* end = nullptr;
+        const std::string byte = s.substr(1 + i * 2, 2);
+        v[i] = static_cast<unsigned>(std::strtoul(byte.c_str(), &end, 16));
+        if (end == nullptr || *end != '\0') return false;
+    }
+    c = {static_cast<float>(v[0]) / 255.0f, static_cast<float>(v[1]) / 255.0f,
+         static_cast<float>(v[2]) / 255.0f, static_cast<float>(v[3]) / 255.0f};
+    return true;
+}
+
+}  // namespace
+
+// Reads declared fields from one JSON object (or, for array elements, one JSON value).
+class JsonFieldReader final : public FieldVisitor {
+  public:
+    JsonFieldReader(SceneLoader& loader, const Json* object, std::string path,
+                    const Json* element = nullptr)
+        : loader_(loader), object_(object), path_(std::move(path)), element_(element) {}
+
+    void Bool(std::string_view name, bool& value) override {
+        std::string p;
+        if (const Json* j = Lookup(name, p)) {
+            if (j->is_boolean()) {
+                value = j->get<bool>();
+            } else {
+                Expected(p, "true or false", *j);
+            }
+        }
+    }
+    void Int(std::string_view name, int& value) override {
+        std::string p;
+        if (const Json* j = Lookup(name, p)) {
+            if (j->is_number_integer()) {
+                value = j->get<int>();
+            } else if (j->is_number_float() &&
+                       j->get<double>() == static_cast<double>(j->get<int>())) {
+                value = j->get<int>();
+            } else {
+                Expected(p, "an integer", *j);
+            }
+        }
+    }
+    void Float(std::string_view name, float& value) override {
+        std::string p;
+        if (const Json* j = Lookup(name, p)) {
+            if (j->is_number()) {
+                value = j->get<float>();
+            } else {
+                Expected(p, "a number", *j);
+            }
+        }
+    }
+    void String(std::string_view name, std::string& value) override {
+        std::string p;
+        if (const Json* j = Lookup(name, p)) {
+            if (j->is_string()) {
+                value = j->get<std::string>();
+            } else {
+                Expected(p, "a string", *j);
+            }
+        }
+    }
+    void Vector2(std::string_view name, Vec2& value) override {
+        std::string p;
+        if (const Json* j = Lookup(name, p)) {
+            float v[2] = {0, 0};
+            if (ReadNumbers(*j, 2, 2, v)) {
+                value = {v[0], v[1]};
+            } else {
+                Expected(p, "[x, y]", *j);
+            }
+        }
+    }
+    void Vector3(std::string_view name, Vec3& value) override {
+        std::string p;
+        if (const Json* j = Lookup(name, p)) {
+            float v[3] = {0, 0, 0};
+            if (ReadNumbers(*j, 2, 3, v)) {
+                value = {v[0], v[1], v[2]};
+            } else {
+                Expected(p, "[x, y] or [x, y, z]", *j);
+            }
+        }
+    }
+    void Colour(std::string_view name, Color& value) override {
+        std::string p;
+        if (const Json* j = Lookup(name, p)) {
+            float v[4] = {1, 1, 1, 1};
+            if (j->is_string()) {
+                if (!ParseHexColour(j->get<std::string>(), value))
+                    Expected(p, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"", *j);
+            } else if (j->is_array() && ReadNumbers(*j, 3, 4, v)) {
+                value = {v[0], v[1], v[2], v[3]};
+            } else {
+                Expected(p, "a colour [r, g, b, a] or \"#RRGGBB\"", *j);
+            }
+        }
+    }
+    void Ref(std::string_view name, const RefSlot& slot) override {
+        std::string p;
+        const Json* j = Lookup(name, p);
+        if (j == nullptr) return;
+        if (j->is_null()) {
+            slot.assign(nullptr);
+        } else if (j->is_object() && j->size() == 1 && j->contains("ref") &&
+                   (*j)["ref"].is_string()) {
+            loader_.refs_.push_back({slot, (*j)["ref"].get<std::string>(), 0, p});
+        } else if (j->is_object() && j->size() == 1 && j->contains("object") &&
+                   (*j)["object"].is_number_unsigned()) {
+            loader_.refs_.push_back({slot, "", (*j)["object"].get<std::uint64_t>(), p});
+        } else {
+            Expected(p, "a reference {\"ref\": \"id\"} or null", *j);
+        }
+    }
+    void Asset(std::string_view name, const AssetSlot& slot) override {
+        std::string p;
+        const Json* j = Lookup(name, p);
+        if (j == nullptr) return;
+        if (j->is_null()) {
+            slot.name->clear();
+            slot.assign(nullptr);
+            return;
+        }
+        if (!j->is_string()) {
+            Expected(p, std::string("the name of a ") + Assets::KindOf(slot.type), *j);
+            return;
+        }
+        *slot.name = j->get<std::string>();
+        std::string error;
+        auto asset = Assets::Load(slot.type, *slot.name, error);
+        if (asset) {
+            slot.assign(asset);
+        } else if (error != "no loader for this kind of asset") {
+            loader_.Fail(p, std::string("missing ") + Assets::KindOf(slot.type) + " '" +
+                                *slot.name + "' (" + error + ")");
+        }
+    }
+    void Array(std::string_view name, const ArraySlot& slot) override {
+        std::string p;
+        const Json* j = Lookup(name, p);
+        if (j == nullptr) return;
+        if (!j->is_array()) {
+            Expected(p, "an array", *j);
+            return;
+        }
+        slot.resize(j->size());
+        for (std::size_t i = 0; i < j->size(); ++i) {
+            JsonFieldReader element(loader_, nullptr, p + "/" + std::to_string(i), &(*j)[i]);
+            slot.element(element, i);
+        }
+    }
+    void Struct(std::string_view name, const StructSlot& slot) override {
+        std::string p;
+        const Json* j = Lookup(name, p);
+        if (j == nullptr) return;
+        if (!j->is_object()) {
+            Expected(p, "an object", *j);
+            return;
+        }
+        JsonFieldReader inner(loader_, j, p);
+        slot.visit(inner);
+        inner.CheckUnknown("this record");
+    }
+
+    // Every key that no declared field read is an error: a typo must not pass silently.
+    void CheckUnknown(const std::string& owner) {
+        if (object_ == nullptr) return;
+        for (auto it = object_->begin(); it != object_->end(); ++it) {
+            if (IsComment(it.key()) || declared_.count(it.key()) != 0) continue;
+            std::string known;
+            for (auto& d : declaredOrder_) known += (known.empty() ? "" : ", ") + d;
+            loader_.Fail(path_ + "/" + it.key(), "unknown field of " + owner + " (known: " +
+                                                     (known.empty() ? "none" : known) + ")");
+        }
+    }
+
+  private:
+    const Json* Lookup(std::string_view name, std::string& path) {
+        if (name.empty()) {
+            path = path_;
+            return element_;
+        }
+        const std::string key(name);
+        if (declared_.insert(key).second) declaredOrder_.push_back(key);
+        if (object_ == nullptr || !object_->contains(key)) return nullptr;
+        path = path_ + "/" + key;
+        return &(*object_)[key];
+    }
+    void Expected(const std::string& path, const std::string& what, const Json& got) {
+        loader_.Fail(path, "expected " + what + ", got " + KindName(got));
+    }
+
+    SceneLoader& loader_;
+    const Json* object_;
+    std::string path_;
+    const Json* element_;
+    std::set<std::string> declared_;
+    std::vector<std::string> declaredOrder_;
+};
+
+void SceneLoader::Fail(const std::string& path, const std::string& what) {
+    if (error_.empty()) error_ = file_ + ": " + (path.empty() ? "/" : path) + ": " + what;
+}
+
+void SceneLoader::AddId(const std::string& id, Object* object, const std::string& path) {
+    if (!ids_.emplace(id, object).second) Fail(path + "/id", "duplicate id '" + id + "'");
+}
+
+void SceneLoader::ReadTransform(Entity& e, const Json& j, const std::string& path) {
+    if (!j.is_object()) {
+        Fail(path, std::string("expected an object, got ") + KindName(j));
+        return;
+    }
+    Transform& t = e.transform();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const std::string p = path + "/" + key;
+        const Json& v = it.value();
+        float n[3] = {0, 0, 0};
+        if (key == "position") {
+            if (!ReadNumbers(v, 2, 3, n)) {
+                Fail(p, std::string("expected [x, y] or [x, y, z], got ") + KindName(v));
+                continue;
+            }
+            t.SetLocalPosition({n[0], n[1], n[2]});
+        } else if (key == "rotation") {
+            if (v.is_number()) {
+                t.SetLocalEulerAngles({0, 0, v.get<float>()});
+            } else if (v.is_array() && v.size() == 3 && ReadNumbers(v, 3, 3, n)) {
+                t.SetLocalEulerAngles({n[0], n[1], n[2]});
+            } else {
+                Fail(p, std::string("expected degrees or [x, y, z], got ") + KindName(v));
+            }
+        } else if (key == "scale") {
+            if (v.is_number()) {
+                const float s = v.get<float>();
+                t.SetLocalScale({s, s, s});
+            } else {
+                n[2] = 1.0f;
+                if (!ReadNumbers(v, 2, 3, n)) {
+                    Fail(p,
+                         std::string("expected a number, [x, y] or [x, y, z], got ") + KindName(v));
+                    continue;
+                }
+                t.SetLocalScale({n[0], n[1], n[2]});
+            }
+        } else if (!IsComment(key)) {
+            Fail(p, "unknown transform key (known: position, rotation, scale)");
+        }
+    }
+}
+
+void SceneLoader::ReadBehaviour(Entity& e, const Json& j, const std::string& path) {
+    if (!j.is_object()) {
+        Fail(path, std::string("expected a behaviour object, got ") + KindName(j));
+        return;
+    }
+    if (!j.contains("type") || !j["type"].is_string()) {
+        Fail(path + "/type", "expected the behaviour's type name");
+        return;
+    }
+    const std::string type = j["type"].get<std::string>();
+    auto behaviour = TypeRegistry::Create(type);
+    if (!behaviour) {
+        Fail(path + "/type", "unknown behaviour type '" + type + "'");
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type" || key == "id" || key == "enabled" || key == "fields" || IsComment(key))
+            continue;
+        Fail(path + "/" + key, "unknown behaviour key (known: type, id, enabled, fields)");
+    }
+    if (j.contains("enabled")) {
+        if (!j["enabled"].is_boolean()) {
+            Fail(path + "/enabled", "expected true or false");
+        } else {
+            behaviour->SetEnabled(j["enabled"].get<bool>());
+        }
+    }
+    if (j.contains("id")) {
+        if (!j["id"].is_string()) {
+            Fail(path + "/id", "expected a string");
+        } else {
+            AddId(j["id"].get<std::string>(), behaviour.get(), path);
+        }
+    }
+    static const Json kEmpty = Json::object();
+    const Json* fields = &kEmpty;
+    if (j.contains("fields")) {
+        if (!j["fields"].is_object()) {
+            Fail(path + "/fields", std::string("expected an object, got ") + KindName(j["fields"]));
+        } else {
+            fields = &j["fields"];
+        }
+    }
+    JsonFieldReader reader(*this, fields, path + "/fields");
+    behaviour->VisitFields(reader);
+    reader.CheckUnknown(type);
+    e.Attach(std::move(behaviour));
+}
+
+std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::string& path) {
+    if (!j.is_object()) {
+        Fail(path, std::string("expected an entity object, got ") + KindName(j));
+        return nullptr;
+    }
+    std::unique_ptr<Entity> e;
+    if (j.contains("template")) {
+        if (!j["template"].is_string()) {
+            Fail(path + "/template", "expected a template name");
+            return nullptr;
+        }
+        const std::string name = j["template"].get<std::string>();
+        std::string error;
+        auto tmpl =
+            std::static_pointer_cast<const Template>(Assets::Load(typeid(Template), name, error));
+        if (!tmpl) {
+            Fail(path + "/template", "missing template '" + name + "' (" + error + ")");
+            return nullptr;
+        }
+        // A template keeps its own ids: build it with a loader of its own.
+        SceneLoader inner(Assets::PathOf(tmpl->file));
+        e = inner.BuildEntity(tmpl->root, "/entity");
+        if (e) inner.ResolveReferences();
+        if (!inner.ok()) {
+            if (error_.empty())
+                error_ = inner.error_ + " (instanced at " + file_ + ": " + path + ")";
+            return e;
+        }
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "template" || key == "name" || key == "active" || key == "transform" ||
+                key == "id" || key == "tag" || IsComment(key)) {
+                continue;
+            }
+            Fail(path + "/" + key,
+                 "unknown key of a template instance (known: template, id, name, tag, active, "
+                 "transform)");
+        }
+    } else {
+        e = std::make_unique<Entity>("Entity");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "id" || key == "name" || key == "tag" || key == "active" ||
+                key == "transform" || key == "behaviours" || key == "children" || IsComment(key)) {
+                continue;
+            }
+            Fail(path + "/" + key,
+                 "unknown entity key (known: id, name, tag, active, transform, behaviours, "
+                 "children, template)");
+        }
+    }
+    if (j.contains("id")) {
+        if (j["id"].is_string()) {
+            AddId(j["id"].get<std::string>(), e.get(), path);
+        } else {
+            Fail(path + "/id", "expected a string");
+        }
+    }
+    if (j.contains("name")) {
+        if (j["name"].is_string()) {
+            e->SetName(j["name"].get<std::string>());
+        } else {
+            Fail(path + "/name", "expected a string");
+        }
+    }
+    if (j.contains("tag")) {
+        if (j["tag"].is_string()) {
+            e->SetTag(j["tag"].get<std::string>());
+        } else {
+            Fail(path + "/tag", "expected a string");
+        }
+    }
+    if (j.contains("active")) {
+        if (j["active"].is_boolean()) {
+            e->SetActive(j["active"].get<bool>());
+        } else {
+            Fail(path + "/active", "expected true or false");
+        }
+    }
+    if (j.contains("transform")) ReadTransform(*e, j["transform"], path + "/transform");
+    if (j.contains("behaviours") && !j.contains("template")) {
+        const Json& list = j["behaviours"];
+        if (!list.is_array()) {
+            Fail(path + "/behaviours", "expected an array");
+        } else {
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                ReadBehaviour(*e, list[i], path + "/behaviours/" + std::to_string(i));
+            }
+        }
+    }
+    if (j.contains("children") && !j.contains("template")) {
+        const Json& list = j["children"];
+        if (!list.is_array()) {
+            Fail(path + "/children", "expected an array");
+        } else {
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                auto child = BuildEntity(list[i], path + "/children/" + std::to_string(i));
+                if (!child) continue;
+                Entity* raw = child.get();
+                raw->parent_ = e.get();
+                e->children_.push_back(std::move(child));
+            }
+        }
+    }
+    return e;
+}
+
+bool SceneLoader::ResolveReferences() {
+    for (auto& r : refs_) {
+        Object* target = nullptr;
+        if (r.objectId != 0) {
+            target = Object::FindById(r.objectId);
+            if (target == nullptr) {
+                r.slot.assign(nullptr);  // the outside object is gone: the clone reads none too
+                continue;
+            }
+        } else {
+            auto it = ids_.find(r.id);
+            if (it == ids_.end()) {
+                Fail(r.path, "no entity or behaviour with id '" + r.id + "' in this file");
+                continue;
+            }
+            target = it->second;
+        }
+        if (r.slot.assign(target)) continue;
+        // An entity given where a behaviour is wanted: take its first behaviour of that type.
+        bool assigned = false;
+        if (auto* entity = dynamic_cast<Entity*>(target)) {
+            for (auto& b : entity->behaviours()) {
+                if (r.slot.assign(b.get())) {
+                    assigned = true;
+                    break;
+                }
+            }
+        }
+        if (!assigned) {
+            Fail(r.path, "'" + (r.id.empty() ? std::to_string(r.objectId) : r.id) +
+                             "' is not (and has no) " + Demangle(r.slot.expected));
+        }
+    }
+    refs_.clear();
+    return ok();
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+class JsonFieldWriter final : public FieldVisitor {
+  public:
+    JsonFieldWriter(const std::map<const Object*, std::string>& ids, Json& out)
+        : ids_(ids), out_(out) {}
+
+    void Bool(std::string_view name, bool& v) override { Put(name, v); }
+    void Int(std::string_view name, int& v) override { Put(name, v); }
+    void Float(std::string_view name, float& v) override { Put(name, v); }
+    void String(std::string_view name, std::string& v) override { Put(name, v); }
+    void Vector2(std::string_view name, Vec2& v) override { Put(name, Json::array({v.x, v.y})); }
+    void Vector3(std::string_view name, Vec3& v) override {
+        Put(name, Json::array({v.x, v.y, v.z}));
+    }
+    void Colour(std::string_view name, Color& v) override {
+        Put(name, Json::array({v.r, v.g, v.b, v.a}));
+    }
+    void Ref(std::string_view name, const RefSlot& slot) override {
+        Object* o = slot.get();
+        if (o == nullptr) {
+            Put(name, nullptr);
+        } else if (auto it = ids_.find(o); it != ids_.end()) {
+            Put(name, Json{{"ref", it->second}});
+        } else {
+            Put(name, Json{{"object", o->InstanceId()}});
+        }
+    }
+    void Asset(std::string_view name, const AssetSlot& slot) override {
+        if (slot.name->empty()) {
+            Put(name, nullptr);
+        } else {
+            Put(name, *slot.name);
+        }
+    }
+    void Array(std::string_view name, const ArraySlot& slot) override {
+        Json arr = Json::array();
+        for (std::size_t i = 0; i < slot.size(); ++i) {
+            Json element;
+            JsonFieldWriter w(ids_, element);
+            slot.element(w, i);
+            arr.push_back(std::move(element));
+        }
+        Put(name, std::move(arr));
+    }
+    void Struct(std::string_view name, const StructSlot& slot) override {
+        Json obj = Json::object();
+        JsonFieldWriter w(ids_, obj);
+        slot.visit(w);
+        Put(name, std::move(obj));
+    }
+
+  private:
+    void Put(std::string_view name, Json value) {
+        if (name.empty()) {
+            out_ = std::move(value);
+        } else {
+            out_[std::string(name)] = std::move(value);
+        }
+    }
+    const std::map<const Object*, std::string>& ids_;
+    Json& out_;
+};
+
+void AssignIds(Entity& e, std::map<const Object*, std::string>& ids) {
+    ids[&e] = "e" + std::to_string(ids.size());
+    for (auto& b : e.behaviours()) ids[b.get()] = "b" + std::to_string(ids.size());
+    for (auto& c : e.children()) AssignIds(*c, ids);
+}
+
+Json WriteTree(Entity& e, const std::map<const Object*, std::string>& ids) {
+    Json j = Json::object();
+    j["id"] = ids.at(&e);
+    j["name"] = e.name();
+    j["tag"] = e.tag();
+    j["active"] = e.activeSelf();
+    const Transform& t = e.transform();
+    j["transform"] = Json{
+        {"position", Json::array({t.localPosition().x, t.localPosition().y, t.localPosition().z})},
+        {"rotation",
+         Json::array({t.localEulerAngles().x, t.localEulerAngles().y, t.localEulerAngles().z})},
+        {"scale", Json::array({t.localScale().x, t.localScale().y, t.localScale().z})}};
+    Json behaviours = Json::array();
+    for (auto& b : e.behaviours()) {
+        if (b->IsDestroying()) continue;
+        Json fields = Json::object();
+        JsonFieldWriter w(ids, fields);
+        b->VisitFields(w);
+        behaviours.push_back(Json{{"type", b->TypeName()},
+                                  {"id", ids.at(b.get())},
+                                  {"enabled", b->enabled()},
+                                  {"fields", std::move(fields)}});
+    }
+    j["behaviours"] = std::move(behaviours);
+    Json children = Json::array();
+    for (auto& c : e.children()) {
+        if (!c->IsDestroying()) children.push_back(WriteTree(*c, ids));
+    }
+    j["children"] = std::move(children);
+    return j;
+}
+
+}  // namespace
+
+Json SceneLoader::WriteEntity(Entity& root) {
+    std::map<const Object*, std::string> ids;
+    AssignIds(root, ids);
+    return WriteTree(root, ids);
+}
+
+}  // namespace engine
