@@ -1,0 +1,109 @@
+// The input module runs in the frame's input phase. Windowed, it reads SDL's events:
+// mouse and touch (taps and drags; clicks go to the UI), keys (Space/Enter tap the scene's
+// tap control, Escape and the Android back key raise the back action, Left/Right drag by
+// one item), window focus and minimise and the app lifecycle (World::SetApplicationPaused),
+// and quit (World::Quit). Headless, nothing is read from SDL; the harness injects the same
+// actions through the methods below, which all take effect in the next input phase (call
+// them before World::Frame() for the frame they are due in).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+// The argument of the back event (it carries nothing).
+struct BackEventArgs : EventArgs {};
+
+class InputModule final : public WorldModule {
+  public:
+    static InputModule& Install(World& world);
+    static InputModule* Instance();
+
+    InputModule();
+    ~InputModule() override;
+
+    void Input() override;
+
+    // --- injected actions (the harness's script commands) ---
+    // A press and release at SCREEN in one frame; a UI button under it is clicked.
+    void Tap(Vec2 screen);
+    // A tap on the scene's tap control when it has one that nothing covers, or else at the
+    // screen's centre.
+    void Tap();
+    // Clicks the Button on the entity named NAME when it is active and interactable
+    // (position and covering elements are not considered). Logs an error line otherwise.
+    void Click(const std::string& entityName);
+    // A horizontal drag of ITEMS carousel items (positive: the finger moves right).
+    void Drag(float items);
+    void Back();
+    // A strong accelerometer sample for a few frames, then rest again.
+    void Shake();
+    void Pause();
+    void Resume();
+
+    // --- receivers ---
+    // Drags go to one receiver (the skin carousel); PIXELSPERITEM converts pointer drags.
+    void SetDragHandler(std::function<void(float items)> handler, float pixelsPerItem = 200.0f);
+    void ClearDragHandler() { dragHandler_ = nullptr; }
+    // Raised once per back action (sender: this module).
+    EventHandler backEvent;
+
+    // --- polled state (see Input) ---
+    bool mouseDown() const { return mouseDown_; }
+    bool mouseHeld() const { return mouseHeld_; }
+    bool mouseUp() const { return mouseUp_; }
+    Vec2 mousePosition() const { return mousePosition_; }
+    int touchCount() const { return touchCount_; }
+    bool keyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
+    bool keyHeld(Key key) const { return keysHeld_[static_cast<int>(key)]; }
+    bool backPressed() const { return backThisFrame_; }
+    Vec3 acceleration() const { return acceleration_; }
+    // Scripts may set the accelerometer directly (held until changed).
+    void SetAcceleration(Vec3 a) {
+        restAcceleration_ = a;
+        acceleration_ = a;
+    }
+
+  private:
+    struct Pending;
+    void ReadSdlEvents();
+    void ApplyPending();
+    void PointerPress(Vec2 screen);
+    void PointerMove(Vec2 screen);
+    void PointerRelease(Vec2 screen);
+    void RaiseBack();
+    void KeyPressed(Key key);
+    Vec2 WindowToScreen(float x, float y) const;
+
+    std::vector<std::function<void()>> pending_;
+    std::function<void(float)> dragHandler_;
+    float pixelsPerItem_ = 200.0f;
+
+    bool mouseDown_ = false;
+    bool mouseHeld_ = false;
+    bool mouseUp_ = false;
+    bool releaseNextFrame_ = false;
+    Vec2 mousePosition_;
+    int touchCount_ = 0;
+    bool keysDown_[static_cast<int>(Key::Count)] = {};
+    bool keysHeld_[static_cast<int>(Key::Count)] = {};
+    bool backThisFrame_ = false;
+
+    // The press in progress: where it started, how far it moved, what it pressed.
+    Handle<Object> pressedButton_;
+    Vec2 pressStart_;
+    Vec2 lastDragPoint_;
+    bool dragging_ = false;
+
+    Vec3 acceleration_{0.0f, -1.0f, 0.0f};
+    Vec3 restAcceleration_{0.0f, -1.0f, 0.0f};
+    int shakeFramesLeft_ = 0;
+};
+
+}  // namespace engine

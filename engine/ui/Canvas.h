@@ -1,0 +1,45 @@
+// A screen-space overlay canvas. Its entity is placed at the screen's centre and scaled so
+// that one canvas unit is `scaleFactor` screen pixels: the canvas scales from its reference
+// resolution, matching the width (matchWidthOrHeight 0), the height (1) or a blend.
+// UI entities below it carry RectTransforms; their world positions are screen pixels.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+class Canvas : public Behaviour {
+    ENGINE_TYPE("Canvas")
+  public:
+    Canvas();
+    ~Canvas() override;
+
+    // --- fields (scene JSON) ---
+    int sortingOrder = 0;                        // "sortingOrder": higher draws on top
+    Vec2 referenceResolution{1080.0f, 1920.0f};  // "referenceResolution"
+    float matchWidthOrHeight = 0.0f;             // "matchWidthOrHeight": 0 width .. 1 height
+
+    void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
+
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    // The canvas size in canvas units (the screen divided by the scale factor).
+    Vec2 size() const;
+    // Places and scales the canvas entity over the screen (done before drawing and input).
+    void Fit();
+
+    // Every live canvas in creation order.
+    static const std::vector<Canvas*>& All();
+    // Live, active canvases in draw order (sortingOrder, then creation).
+    static std::vector<Canvas*> InDrawOrder();
+    std::uint64_t sequence() const { return sequence_; }
+
+  private:
+    std::uint64_t sequence_;
+};
+
+}  // namespace engine
