@@ -407,7 +407,7 @@ def white():
 def _test_badge(cv, x, y, size):
     b = cv.shape(lambda g: cv.m_rrect((x, y, x + size * 3.3, y + size * 1.25), size * 0.3, g), "#ffdd33", "#1a1a1a",
                  size * 0.08)
-    cv.paint(cv.m_text("TEST AD", size * 0.75, (x + size * 1.65, y + size * 0.64)), "#1a1a1a")
+    cv.paint(cv.m_text("TEST AD", size * 0.6, (x + size * 1.65, y + size * 0.64)), "#1a1a1a")
 
 
 def _gem(cv, cx, cy, r, c):
@@ -452,7 +452,7 @@ def ad_interstitial_sample():
         _gem(cv, rnd.uniform(80, 1000), rnd.uniform(420, 1300), rnd.uniform(40, 80),
              rnd.choice(["#3af0ff", "#ff4a6a", "#6aff5a", "#ffd23a", "#b06aff"]))
     _gem(cv, 540, 820, 230, "#3af0ff")
-    text_logo(cv, "GEM GALAXY", 140, 540, 1440, [(0, "#fffbe0"), (0.5, "#ffd23a"), (1, "#ff8a1a")], ow=14, iw=8)
+    text_logo(cv, "GEM GALAXY", 118, 540, 1440, [(0, "#fffbe0"), (0.5, "#ffd23a"), (1, "#ff8a1a")], ow=14, iw=8)
     cv.paint(cv.m_text("This is a sample advertisement.", 44, (540, 1560), font="DejaVuSans.ttf"), (255, 255, 255, 230))
     button_base(cv, (240, 1640, 840, 1800), 70, GREEN, depth=14, ow=8)
     text_logo(cv, "INSTALL", 80, 540, 1714, [(0, "#ffffff"), (1, "#eaffd0")], outline="#1a4a0a", ow=8, iw=0,
