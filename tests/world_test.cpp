@@ -1,0 +1,205 @@
+// The frame loop's order, lifecycle hooks, routines and the clocks.
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Prefs.h"
+#include "engine/core/TypeRegistry.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_trace;
+
+// Records every hook it receives.
+class Tracer : public Behaviour {
+    ENGINE_TYPE("Test.Tracer")
+  public:
+    std::string label = "t";
+    void VisitFields(FieldVisitor& v) override { v.Field("label", label); }
+    void Awake() override { g_trace.push_back(label + ".Awake"); }
+    void OnEnable() override { g_trace.push_back(label + ".OnEnable"); }
+    void Start() override { g_trace.push_back(label + ".Start"); }
+    void Update() override { g_trace.push_back(label + ".Update"); }
+    void LateUpdate() override { g_trace.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { g_trace.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { g_trace.push_back(label + ".OnDestroy"); }
+};
+ENGINE_REGISTER(Tracer);
+
+// Defers its registration to the end of its first frame, like a navigation root.
+class FrameEndRegistrar : public Behaviour {
+    ENGINE_TYPE("Test.FrameEndRegistrar")
+  public:
+    void Start() override { StartRoutine(AtFrameEnd()); }
+    Routine AtFrameEnd() {
+        co_await WaitForEndOfFrame{};
+        g_trace.push_back("registered");
+    }
+};
+ENGINE_REGISTER(FrameEndRegistrar);
+
+class WorldTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g_trace.clear();
+        Prefs::OpenInMemory();
+        WorldConfig config;
+        config.assetsDir = std::string(SOARY_SOURCE_DIR) + "/tests/fixtures/assets";
+        world = std::make_unique<World>(config);
+    }
+    void TearDown() override { world.reset(); }
+
+    Scene* Load(const char* json) {
+        std::string error;
+        Scene* s = world->LoadSceneFromJson("Test", nlohmann::ordered_json::parse(json), error);
+        EXPECT_TRUE(s != nullptr) << error;
+        return s;
+    }
+    bool Has(const std::string& entry) const {
+        return std::find(g_trace.begin(), g_trace.end(), entry) != g_trace.end();
+    }
+    std::size_t IndexOf(const std::string& entry) const {
+        return static_cast<std::size_t>(std::find(g_trace.begin(), g_trace.end(), entry) -
+                                        g_trace.begin());
+    }
+
+    std::unique_ptr<World> world;
+};
+
+TEST_F(WorldTest, FrameEndRegistrationSeesEveryStartOfThatFrame) {
+    Load(R"({"entities": [
+        {"name": "Nav", "behaviours": [{"type": "Test.FrameEndRegistrar"}]},
+        {"name": "A", "behaviours": [{"type": "Test.Tracer", "fields": {"label": "a"}}]},
+        {"name": "B", "behaviours": [{"type": "Test.Tracer", "fields": {"label": "b"}}]}]})");
+    world->Frame();
+    ASSERT_TRUE(Has("registered"));
+    EXPECT_LT(IndexOf("a.Start"), IndexOf("registered"));
+    EXPECT_LT(IndexOf("b.Start"), IndexOf("registered"));
+    EXPECT_LT(IndexOf("b.LateUpdate"), IndexOf("registered"));
+}
+
+TEST_F(WorldTest, HooksRunInTheDocumentedOrder) {
+    Load(
+        R"({"entities": [{"name": "A", "behaviours": [{"type": "Test.Tracer", "fields": {"label": "a"}}]}]})");
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    world->Frame();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                                 "a.LateUpdate"}));
+}
+
+TEST_F(WorldTest, InactiveEntityGetsCreationStepOnFirstActivation) {
+    Load(R"({"entities": [{"name": "A", "active": false,
+        "behaviours": [{"type": "Test.Tracer", "fields": {"label": "a"}}]}]})");
+    world->Frame();
+    EXPECT_TRUE(g_trace.empty());
+    world->FindEntity("A")->SetActive(true);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    world->Frame();
+    EXPECT_TRUE(Has("a.Start"));
+}
+
+TEST_F(WorldTest, DestructionIsDeferredToTheEndOfTheFrame) {
+    Load(R"({"entities": [{"name": "A", "children": [{"name": "Child"}],
+        "behaviours": [{"type": "Test.Tracer", "fields": {"label": "a"}}]}]})");
+    world->Frame();
+    Entity* a = world->FindEntity("A");
+    Handle<Entity> handle(a);
+    Handle<Entity> child(world->FindEntity("Child"));
+    const int before = world->entityCount();
+    world->Destroy(a);
+    EXPECT_TRUE(handle) << "still alive until the end of the frame";
+    EXPECT_EQ(world->FindEntity("A"), nullptr) << "but no longer found";
+    world->Frame();
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(child);
+    EXPECT_EQ(world->entityCount(), before - 2);
+    EXPECT_LT(IndexOf("a.OnDisable"), IndexOf("a.OnDestroy"));
+}
+
+class Waiter : public Behaviour {
+    ENGINE_TYPE("Test.Waiter")
+  public:
+    int scaledDone = 0;
+    int realDone = 0;
+    int frames = 0;
+    Routine Scaled(float s) {
+        co_await WaitForSeconds{s};
+        ++scaledDone;
+    }
+    Routine Real(float s) {
+        co_await WaitForSecondsRealtime{s};
+        ++realDone;
+    }
+    Routine Ticker() {
+        for (;;) {
+            co_await WaitForNextFrame{};
+            ++frames;
+        }
+    }
+};
+ENGINE_REGISTER(Waiter);
+
+TEST_F(WorldTest, TimeScaleZeroFreezesScaledWaitsButNotRealWaits) {
+    Load(R"({"entities": [{"name": "W", "behaviours": [{"type": "Test.Waiter"}]}]})");
+    auto* w = world->FindEntity("W")->GetBehaviour<Waiter>();
+    world->Frame();
+    w->StartRoutine(w->Scaled(0.5f));
+    w->StartRoutine(w->Real(0.5f));
+    world->SetTimeScale(0.0f);
+    for (int i = 0; i < 120; ++i) world->Frame();
+    EXPECT_EQ(w->scaledDone, 0);
+    EXPECT_EQ(w->realDone, 1);
+    world->SetTimeScale(1.0f);
+    for (int i = 0; i < 31; ++i) world->Frame();
+    EXPECT_EQ(w->scaledDone, 1);
+}
+
+TEST_F(WorldTest, RoutinesStopOnDeactivationAndByHandle) {
+    Load(R"({"entities": [{"name": "W", "behaviours": [{"type": "Test.Waiter"}]}]})");
+    Entity* e = world->FindEntity("W");
+    auto* w = e->GetBehaviour<Waiter>();
+    world->Frame();
+    RoutineHandle ticker = w->StartRoutine(w->Ticker());
+    world->Frame();
+    world->Frame();
+    EXPECT_EQ(w->frames, 2);
+    e->SetActive(false);
+    e->SetActive(true);
+    world->Frame();
+    EXPECT_EQ(w->frames, 2) << "deactivation stopped the routine";
+    EXPECT_FALSE(w->IsRunning(ticker));
+
+    RoutineHandle again = w->StartRoutine(w->Ticker());
+    world->Frame();
+    w->StopRoutine(again);
+    world->Frame();
+    EXPECT_EQ(w->frames, 3);
+}
+
+TEST_F(WorldTest, DelayedCallsAndMainThreadTimers) {
+    Load(R"({"entities": [{"name": "W", "behaviours": [{"type": "Test.Waiter"}]}]})");
+    auto* w = world->FindEntity("W")->GetBehaviour<Waiter>();
+    world->Frame();
+    int calls = 0;
+    int timers = 0;
+    w->InvokeCall([&] { ++calls; }, 1.0f, "tick");
+    EXPECT_TRUE(w->IsInvoking("tick"));
+    world->PostAfterRealtime(0.5, [&] { ++timers; });
+    for (int i = 0; i < 29; ++i) world->Frame();
+    EXPECT_EQ(timers, 0);
+    world->Frame();
+    EXPECT_EQ(timers, 1);
+    for (int i = 0; i < 31; ++i) world->Frame();
+    EXPECT_EQ(calls, 1);
+    w->InvokeCall([&] { ++calls; }, 0.1f, "tick");
+    w->CancelInvoke("tick");
+    for (int i = 0; i < 30; ++i) world->Frame();
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
