@@ -2,7 +2,7 @@
 #pragma once
 
 class AppConstants {
-public:
+  public:
     AppConstants() = delete;
 
     // Sound-effect cue group and clip of the flap.

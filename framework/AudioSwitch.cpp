@@ -4,7 +4,9 @@
 
 namespace Quill {
 
-bool AudioSwitch::Read(const std::string& key) { return engine::Prefs::GetInt(key, 1) == 1; }
+bool AudioSwitch::Read(const std::string& key) {
+    return engine::Prefs::GetInt(key, 1) == 1;
+}
 
 bool AudioSwitch::Toggle(const std::string& key) {
     const int stored = engine::Prefs::GetInt(key, 1) == 1 ? 0 : 1;

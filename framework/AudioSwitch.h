@@ -6,7 +6,7 @@
 namespace Quill {
 
 class AudioSwitch {
-public:
+  public:
     AudioSwitch() = delete;
 
     // Reads the switch under KEY (default 1).

@@ -8,7 +8,9 @@ void BaseActor::CancelDelayRoutine() {
     if (delayRoutine) StopRoutine(delayRoutine);
 }
 
-void BaseActor::DoWhenFrameEnd(Action action) { StartRoutine(IDoWhenFrameEnd(std::move(action))); }
+void BaseActor::DoWhenFrameEnd(Action action) {
+    StartRoutine(IDoWhenFrameEnd(std::move(action)));
+}
 
 engine::Routine BaseActor::IDelay(float offset, Action action) {
     co_await engine::WaitForSeconds{offset};

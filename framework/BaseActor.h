@@ -6,7 +6,7 @@
 #include "engine/core/Behaviour.h"
 
 class BaseActor : public engine::Behaviour {
-public:
+  public:
     using Action = std::function<void()>;
 
     // Waits OFFSET seconds of scaled time, then calls ACTION once. Only the latest routine
@@ -20,6 +20,6 @@ public:
     engine::Routine IDelay(float offset, Action action);
     engine::Routine IDoWhenFrameEnd(Action action);
 
-protected:
+  protected:
     engine::RoutineHandle delayRoutine;
 };

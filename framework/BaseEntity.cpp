@@ -15,7 +15,8 @@ void BaseEntity::Start() {
         switch (type) {
             case Type::Unique:
             case Type::DontDestroy:
-            case Type::RemoveParent: break;
+            case Type::RemoveParent:
+                break;
         }
     }
 }

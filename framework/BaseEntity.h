@@ -8,7 +8,7 @@
 
 class BaseEntity : public engine::Behaviour {
     ENGINE_TYPE("BaseEntity")
-public:
+  public:
     enum class Type : int { Unique = 0, DontDestroy = 1, RemoveParent = 2 };
 
     void VisitFields(engine::FieldVisitor& v) override;

@@ -5,4 +5,6 @@
 
 ENGINE_REGISTER(DontDestroyActor);
 
-void DontDestroyActor::Start() { engine::World::Get().DontDestroyOnLoad(entity()); }
+void DontDestroyActor::Start() {
+    engine::World::Get().DontDestroyOnLoad(entity());
+}

@@ -5,6 +5,6 @@
 
 class DontDestroyActor : public engine::Behaviour {
     ENGINE_TYPE("DontDestroyActor")
-public:
+  public:
     void Start() override;
 };

@@ -15,11 +15,16 @@ enum class GameState : std::int32_t {
 // The enum's own name, as state dumps and logs print it.
 constexpr std::string_view GameStateName(GameState state) {
     switch (state) {
-        case GameState::IDLE: return "IDLE";
-        case GameState::PLAYING: return "PLAYING";
-        case GameState::SUCCESS: return "SUCCESS";
-        case GameState::FAIL: return "FAIL";
-        case GameState::DONE: return "DONE";
+        case GameState::IDLE:
+            return "IDLE";
+        case GameState::PLAYING:
+            return "PLAYING";
+        case GameState::SUCCESS:
+            return "SUCCESS";
+        case GameState::FAIL:
+            return "FAIL";
+        case GameState::DONE:
+            return "DONE";
     }
     return "UNKNOWN";
 }

@@ -27,14 +27,15 @@ struct NavigationAction {
         v.Field("defaultId", defaultId);
     }
 
-private:
+  private:
     std::shared_ptr<NavigationArgs> args_ = std::make_shared<NavigationArgs>();
 };
 
 // A pair of an action id and its arguments.
 struct NavigationDirection {
     NavigationDirection() = default;
-    NavigationDirection(std::string id_, NavigationArgs args_) : id(std::move(id_)), args(std::move(args_)) {}
+    NavigationDirection(std::string id_, NavigationArgs args_)
+        : id(std::move(id_)), args(std::move(args_)) {}
 
     std::string id;
     NavigationArgs args;

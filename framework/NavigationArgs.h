@@ -9,7 +9,7 @@
 namespace Quill {
 
 class NavigationArgs {
-public:
+  public:
     // Stores DATA under KEY, replacing an earlier value. An empty std::any is a stored none.
     void SetArg(const std::string& key, std::any data) { args_[key] = std::move(data); }
 
@@ -27,7 +27,7 @@ public:
     std::map<std::string, std::any>& args() { return args_; }
     const std::map<std::string, std::any>& args() const { return args_; }
 
-private:
+  private:
     std::map<std::string, std::any> args_;
 };
 

@@ -14,7 +14,8 @@ void NavigationComponent::AddAction(const NavigationAction& action, NavigationSc
     navActions.insert_or_assign(action.id, action);
 }
 
-void NavigationComponent::AddNavigationScene(const std::string& key, NavigationScene* navigationScene) {
+void NavigationComponent::AddNavigationScene(const std::string& key,
+                                             NavigationScene* navigationScene) {
     navScenes[key].emplace_back(navigationScene);
 }
 
@@ -25,7 +26,8 @@ const NavigationAction* NavigationComponent::GetLastAction() {
     return it == registry->navActions.end() ? nullptr : &it->second;
 }
 
-NavigationScene* NavigationComponent::GetLastNavigationSceneBySceneName(const std::string& sceneName) {
+NavigationScene* NavigationComponent::GetLastNavigationSceneBySceneName(
+    const std::string& sceneName) {
     NavigationComponent* registry = I();
     if (registry == nullptr) return nullptr;
     auto it = registry->navScenes.find(sceneName);

@@ -16,7 +16,7 @@ class NavigationScene;
 
 class NavigationComponent : public Singleton<NavigationComponent> {
     ENGINE_TYPE("NavigationComponent")
-public:
+  public:
     void AddAction(const NavigationAction& action, NavigationScene* navScene);
     void AddNavigationScene(const std::string& key, NavigationScene* navigationScene);
 
@@ -35,7 +35,7 @@ public:
     std::map<std::string, NavigationAction> navActions;
     std::map<std::string, std::vector<engine::Handle<NavigationScene>>> navScenes;
 
-private:
+  private:
     std::string lastActionId_;
 };
 

@@ -29,7 +29,8 @@ void NavigationScene::Start() {
 }
 
 void NavigationScene::InitAfterNavigationReady() {
-    if (NavigationComponent* registry = NavigationComponent::I()) registry->AddNavigationScene(sceneName, this);
+    if (NavigationComponent* registry = NavigationComponent::I())
+        registry->AddNavigationScene(sceneName, this);
     SendEventNavigation(NavEventArgs(NavEvent::Start));
 }
 
@@ -49,7 +50,8 @@ engine::Entity* NavigationScene::GetRootView() {
 void NavigationScene::SetRootSceneActive(bool enable) {
     try {
         GetRootView()->SetActive(enable);
-        SendEventNavigation(NavEventArgs(enable ? NavEvent::RootSceneActive : NavEvent::RootSceneUnActive));
+        SendEventNavigation(
+            NavEventArgs(enable ? NavEvent::RootSceneActive : NavEvent::RootSceneUnActive));
     } catch (const std::exception& e) {
         engine::Log::Info(std::string("Has Error: ") + e.what());
     } catch (...) {
@@ -92,7 +94,8 @@ void NavigationScene::LoadSceneAdditive(const std::string& name) {
     engine::World::Get().LoadSceneAdditive(name);
 }
 
-engine::Routine NavigationScene::LoadSceneAddiviveAsync(std::string name, std::function<void()> onLoaded) {
+engine::Routine NavigationScene::LoadSceneAddiviveAsync(std::string name,
+                                                        std::function<void()> onLoaded) {
     auto operation = engine::World::Get().LoadSceneAsync(name);
     while (operation && !operation->isDone) co_await engine::WaitForNextFrame{};
     if (onLoaded) onLoaded();

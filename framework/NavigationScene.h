@@ -16,7 +16,7 @@ namespace Quill {
 
 class NavigationScene : public BaseActor {
     ENGINE_TYPE("NavigationScene")
-public:
+  public:
     struct NavEventArgs : engine::EventArgs {
         enum class NavEvent : int { Start = 0, RootSceneActive = 1, RootSceneUnActive = 2 };
         explicit NavEventArgs(NavEvent value) : eventValue(value) {}
@@ -38,7 +38,8 @@ public:
     void navigate(NavigationAction& action, bool disableStartScene);
     void navigate(int actionIndex, const Data* data, bool disableStartScene);
     void navigate(NavigationAction& action, const Data* data, bool disableStartScene);
-    void navigateAsync(NavigationAction& action, bool disableStartScene, std::function<void()> onLoaded);
+    void navigateAsync(NavigationAction& action, bool disableStartScene,
+                       std::function<void()> onLoaded);
 
     void LoadSceneAdditive(const std::string& name);
     engine::Routine LoadSceneAddiviveAsync(std::string name, std::function<void()> onLoaded);
@@ -51,13 +52,13 @@ public:
     engine::Handle<engine::Entity> root;
     std::vector<NavigationAction> navigationActions;
 
-private:
+  private:
     engine::EventHandler navigationEvent_;
 };
 
 // The scene names of the build, cached.
 class SceneUtils {
-public:
+  public:
     static std::vector<std::string> sceneNames;
     static const std::vector<std::string>& GetListSceneName(bool forceLoad);
 };

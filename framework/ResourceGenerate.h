@@ -9,7 +9,7 @@ namespace Quill {
 
 class ResourceGenerate : public Singleton<ResourceGenerate> {
     ENGINE_TYPE("ResourceGenerate")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     void Start() override;
 

@@ -8,7 +8,7 @@ namespace Quill {
 
 template <class T>
 class Singleton : public engine::Behaviour {
-public:
+  public:
     // The registered instance; when none is registered, the first loaded, active T found
     // is registered (possibly none) and returned.
     static T* I() {
@@ -47,7 +47,7 @@ public:
     bool m_IsNeedDestroy = false;
     bool needCheckParent = true;
 
-private:
+  private:
     // A destroyed instance reads as none, so the registration empties itself.
     static inline engine::Handle<T> m_Instance;
 };

@@ -7,7 +7,9 @@ ENGINE_REGISTER(InitializeController);
 
 using NavEventArgs = Quill::NavigationScene::NavEventArgs;
 
-void InitializeController::VisitFields(engine::FieldVisitor& v) { v.Field("navScene", navScene); }
+void InitializeController::VisitFields(engine::FieldVisitor& v) {
+    v.Field("navScene", navScene);
+}
 
 void InitializeController::VisitOperations(engine::OperationVisitor& v) {
     v.Op("OnClickSoaryBirdGame", [this] { OnClickSoaryBirdGame(); });
@@ -26,7 +28,9 @@ void InitializeController::OnNavigationEvent(void* sender, const engine::EventAr
     if (nav != nullptr && nav->eventValue == NavEventArgs::NavEvent::Start) OnClickSoaryBirdGame();
 }
 
-void InitializeController::OnClickSoaryBirdGame() { navScene->navigate(ACTION_INIT_TO_SOARYBIRD, true); }
+void InitializeController::OnClickSoaryBirdGame() {
+    navScene->navigate(ACTION_INIT_TO_SOARYBIRD, true);
+}
 
 void InitializeController::loadScence(const std::string& scenceName) {
     if (scenceName == SCENE_SOARY) OnClickSoaryBirdGame();

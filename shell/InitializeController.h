@@ -9,7 +9,7 @@
 
 class InitializeController : public engine::Behaviour {
     ENGINE_TYPE("InitializeController")
-public:
+  public:
     static constexpr int ACTION_INIT_TO_SOARYBIRD = 0;
     static constexpr const char* SCENE_SOARY = "SoaryBird";
 

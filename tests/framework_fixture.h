@@ -1,13 +1,13 @@
 // A small headless world over a temporary assets directory, for the framework and game tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -16,7 +16,7 @@
 namespace testing_support {
 
 class WorldFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("soary_fw_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
@@ -24,9 +24,8 @@ protected:
         std::filesystem::create_directories(dir_ / "templates");
         engine::Prefs::OpenInMemory();
         engine::Log::SetConsole(false);
-        logSink_ = engine::Log::AddSink([this](double, engine::LogLevel, std::string_view text) {
-            log_.emplace_back(text);
-        });
+        logSink_ = engine::Log::AddSink(
+            [this](double, engine::LogLevel, std::string_view text) { log_.emplace_back(text); });
     }
     void TearDown() override {
         world_.reset();
@@ -38,19 +37,23 @@ protected:
     // Writes assets/scenes/NAME.json; call before StartWorld so the build list holds it.
     void WriteScene(const std::string& name, const engine::Json& entities) {
         sceneNames_.push_back(name);
-        std::ofstream(dir_ / "scenes" / (name + ".json")) << engine::Json{{"entities", entities}}.dump(2);
+        std::ofstream(dir_ / "scenes" / (name + ".json"))
+            << engine::Json{{"entities", entities}}.dump(2);
     }
     void WriteTemplate(const std::string& name, const engine::Json& entity) {
-        std::ofstream(dir_ / "templates" / (name + ".json")) << engine::Json{{"entity", entity}}.dump(2);
+        std::ofstream(dir_ / "templates" / (name + ".json"))
+            << engine::Json{{"entity", entity}}.dump(2);
     }
 
     // Starts the world; the first written scene opens first.
     engine::World& StartWorld() {
-        std::ofstream(dir_ / "scenes" / "build.json") << engine::Json{{"scenes", sceneNames_}}.dump();
+        std::ofstream(dir_ / "scenes" / "build.json")
+            << engine::Json{{"scenes", sceneNames_}}.dump();
         engine::WorldConfig config;
         config.headless = true;
         config.assetsDir = dir_.string();
         world_ = std::make_unique<engine::World>(config);
+        if (!sceneNames_.empty()) world_->LoadSceneAdditive(sceneNames_.front());
         return *world_;
     }
 

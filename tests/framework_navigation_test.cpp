@@ -1,9 +1,9 @@
 // The navigation registry and the per-scene navigation root.
 #include <stdexcept>
 
+#include "engine/core/TypeRegistry.h"
 #include "framework/NavigationComponent.h"
 #include "framework/NavigationScene.h"
-#include "engine/core/TypeRegistry.h"
 #include "tests/framework_fixture.h"
 
 using Quill::NavigationComponent;
@@ -15,24 +15,28 @@ namespace {
 
 // A first scene with the registry and a navigation root whose action 0 opens NEXT.
 Json BootEntities(const std::string& next) {
+    // The registry's entity goes last: moving a root to the surviving scene while the scene
+    // is being activated must not keep the roots after it from activating.
     return Json::array(
-        {Json{{"name", "Registry"}, {"behaviours", Json::array({Json{{"type", "NavigationComponent"}}})}},
-         Json{{"name", "BootRoot"},
+        {Json{{"name", "BootRoot"},
               {"behaviours",
-               Json::array({Json{{"type", "NavigationScene"},
-                                 {"fields",
-                                  {{"navigationActions",
-                                    Json::array({Json{{"id", "to_next"},
-                                                      {"startScene", "Boot"},
-                                                      {"destinationScene", next}}})}}}}})}}});
+               Json::array({Json{
+                   {"type", "NavigationScene"},
+                   {"fields",
+                    {{"navigationActions", Json::array({Json{{"id", "to_next"},
+                                                             {"startScene", "Boot"},
+                                                             {"destinationScene", next}}})}}}}})}},
+         Json{{"name", "Registry"},
+              {"behaviours", Json::array({Json{{"type", "NavigationComponent"}}})}}});
 }
 
 Json PlainRoot(const std::string& rootName) {
-    return Json::array({Json{{"name", rootName}, {"behaviours", Json::array({Json{{"type", "NavigationScene"}}})}}});
+    return Json::array({Json{{"name", rootName},
+                             {"behaviours", Json::array({Json{{"type", "NavigationScene"}}})}}});
 }
 
 class NavigationTest : public testing_support::WorldFixture {
-protected:
+  protected:
     void Boot() {
         WriteScene("Boot", BootEntities("Next"));
         WriteScene("Next", PlainRoot("NextRoot"));
@@ -47,7 +51,7 @@ protected:
 // Hides its scene's navigation root in its own start step, before the frame ends.
 class TestHideRootAtStart : public engine::Behaviour {
     ENGINE_TYPE("TestHideRootAtStart")
-public:
+  public:
     void Start() override { GetBehaviour<NavigationScene>()->SetRootSceneActive(false); }
 };
 ENGINE_REGISTER(TestHideRootAtStart);
@@ -134,7 +138,8 @@ TEST_F(NavigationTest, NavigateWithDisablingHidesTheRootBeforeReturning) {
 TEST_F(NavigationTest, AFailingSubscriberDoesNotStopTheRootBeingShown) {
     Boot();
     boot->SetRootSceneActive(false);
-    boot->navigationEvent().Subscribe([](void*, const engine::EventArgs&) { throw std::runtime_error("boom"); });
+    boot->navigationEvent().Subscribe(
+        [](void*, const engine::EventArgs&) { throw std::runtime_error("boom"); });
     boot->SetRootSceneActive(true);
     EXPECT_TRUE(boot->entity().activeSelf());
     EXPECT_TRUE(Logged("Has Error: boom"));
@@ -177,16 +182,19 @@ TEST_F(NavigationTest, ShowingAHiddenRootAgainDoesNotRegisterTwice) {
     Frames(1);
     boot->SetRootSceneActive(true);
     Frames(2);
-    EXPECT_EQ(events, (std::vector<NavEvent>{NavEvent::RootSceneUnActive, NavEvent::RootSceneActive}));
+    EXPECT_EQ(events,
+              (std::vector<NavEvent>{NavEvent::RootSceneUnActive, NavEvent::RootSceneActive}));
     EXPECT_EQ(NavigationComponent::I()->navScenes["Boot"].size(), 1u);
     EXPECT_EQ(boot->sceneName, "Boot");
 }
 
 TEST_F(NavigationTest, ARootHiddenBeforeTheEndOfItsFirstFrameNeverRegisters) {
     WriteScene("Boot", BootEntities("Next"));
-    WriteScene("Next", Json::array({Json{{"name", "NextRoot"},
-                                         {"behaviours", Json::array({Json{{"type", "NavigationScene"}},
-                                                                     Json{{"type", "TestHideRootAtStart"}}})}}}));
+    WriteScene(
+        "Next",
+        Json::array({Json{{"name", "NextRoot"},
+                          {"behaviours", Json::array({Json{{"type", "NavigationScene"}},
+                                                      Json{{"type", "TestHideRootAtStart"}}})}}}));
     StartWorld();
     Frames(2);
     boot = Find<NavigationScene>("BootRoot");
@@ -214,5 +222,6 @@ TEST_F(NavigationTest, NavigateAsyncCallsOnLoadedOnlyOnceTheSceneIsThere) {
 
 TEST_F(NavigationTest, SceneUtilsListsTheBuildInOrder) {
     Boot();
-    EXPECT_EQ(Quill::SceneUtils::GetListSceneName(true), (std::vector<std::string>{"Boot", "Next"}));
+    EXPECT_EQ(Quill::SceneUtils::GetListSceneName(true),
+              (std::vector<std::string>{"Boot", "Next"}));
 }

@@ -11,7 +11,7 @@ namespace {
 
 class TestService : public Quill::Singleton<TestService> {
     ENGINE_TYPE("TestService")
-public:
+  public:
     void OnRegisterInstance() override { ++registrations; }
     int registrations = 0;
 };
@@ -23,7 +23,8 @@ class TestActor : public BaseActor {
 ENGINE_REGISTER(TestActor);
 
 Json Service(const std::string& name, Json fields = Json::object()) {
-    return Json{{"name", name}, {"behaviours", Json::array({Json{{"type", "TestService"}, {"fields", fields}}})}};
+    return Json{{"name", name},
+                {"behaviours", Json::array({Json{{"type", "TestService"}, {"fields", fields}}})}};
 }
 
 class SingletonTest : public testing_support::WorldFixture {};
@@ -66,10 +67,13 @@ TEST_F(SingletonTest, AnInstanceThatGoesWithItsSceneEmptiesTheRegistration) {
 }
 
 TEST_F(SingletonTest, AChildIsMarkedOnlyWithoutTheParentCheck) {
-    WriteScene("First",
-               Json::array({Json{{"name", "Parent"}, {"children", Json::array({Service("Child")})}}}));
-    WriteScene("Second", Json::array({Json{{"name", "Parent2"},
-                                           {"children", Json::array({Service("Child2", {{"needCheckParent", false}})})}}}));
+    WriteScene(
+        "First",
+        Json::array({Json{{"name", "Parent"}, {"children", Json::array({Service("Child")})}}}));
+    WriteScene("Second",
+               Json::array({Json{
+                   {"name", "Parent2"},
+                   {"children", Json::array({Service("Child2", {{"needCheckParent", false}})})}}}));
     StartWorld();
     Frames(1);
     TestService* child = TestService::I();
@@ -88,13 +92,15 @@ TEST_F(SingletonTest, AChildIsMarkedOnlyWithoutTheParentCheck) {
 
 TEST_F(SingletonTest, ResourceGenerateWithoutGenerateCreatesNothingButRegisters) {
     WriteTemplate("Svc", Service("FromTemplate"));
-    WriteScene("First", Json::array({Json{{"name", "Resources"},
-                                          {"behaviours", Json::array({Json{{"type", "ResourceGenerate"},
-                                                                           {"fields",
-                                                                            {{"generate", false},
-                                                                             {"eventSystem", "Svc"},
-                                                                             {"audio", "Svc"},
-                                                                             {"navigationComponent", "Svc"}}}}})}}}));
+    WriteScene("First",
+               Json::array({Json{
+                   {"name", "Resources"},
+                   {"behaviours", Json::array({Json{{"type", "ResourceGenerate"},
+                                                    {"fields",
+                                                     {{"generate", false},
+                                                      {"eventSystem", "Svc"},
+                                                      {"audio", "Svc"},
+                                                      {"navigationComponent", "Svc"}}}}})}}}));
     StartWorld();
     Frames(2);
     auto* rg = Quill::ResourceGenerate::I();
@@ -107,14 +113,16 @@ TEST_F(SingletonTest, ResourceGenerateCreatesItsThreeChildrenInOrder) {
     WriteTemplate("A", Json{{"name", "EventSystem"}});
     WriteTemplate("B", Json{{"name", "Audio"}, {"transform", {{"position", {1, 2}}}}});
     WriteTemplate("C", Json{{"name", "Navigation"}});
-    WriteScene("First", Json::array({Json{{"name", "Resources"},
-                                          {"transform", {{"position", {10, 0}}}},
-                                          {"behaviours", Json::array({Json{{"type", "ResourceGenerate"},
-                                                                           {"fields",
-                                                                            {{"generate", true},
-                                                                             {"eventSystem", "A"},
-                                                                             {"audio", "B"},
-                                                                             {"navigationComponent", "C"}}}}})}}}));
+    WriteScene(
+        "First",
+        Json::array({Json{{"name", "Resources"},
+                          {"transform", {{"position", {10, 0}}}},
+                          {"behaviours", Json::array({Json{{"type", "ResourceGenerate"},
+                                                           {"fields",
+                                                            {{"generate", true},
+                                                             {"eventSystem", "A"},
+                                                             {"audio", "B"},
+                                                             {"navigationComponent", "C"}}}}})}}}));
     StartWorld();
     Frames(2);
     auto& children = Quill::ResourceGenerate::I()->entity().children();
@@ -126,7 +134,9 @@ TEST_F(SingletonTest, ResourceGenerateCreatesItsThreeChildrenInOrder) {
 }
 
 TEST_F(SingletonTest, CancelStopsOnlyTheLatestDelay) {
-    WriteScene("First", Json::array({Json{{"name", "Actor"}, {"behaviours", Json::array({Json{{"type", "TestActor"}}})}}}));
+    WriteScene("First",
+               Json::array({Json{{"name", "Actor"},
+                                 {"behaviours", Json::array({Json{{"type", "TestActor"}}})}}}));
     StartWorld();
     Frames(1);
     auto* actor = Find<TestActor>("Actor");
@@ -143,7 +153,9 @@ TEST_F(SingletonTest, CancelStopsOnlyTheLatestDelay) {
 }
 
 TEST_F(SingletonTest, DoWhenFrameEndRunsAfterTheFrameHasUpdated) {
-    WriteScene("First", Json::array({Json{{"name", "Actor"}, {"behaviours", Json::array({Json{{"type", "TestActor"}}})}}}));
+    WriteScene("First",
+               Json::array({Json{{"name", "Actor"},
+                                 {"behaviours", Json::array({Json{{"type", "TestActor"}}})}}}));
     StartWorld();
     Frames(1);
     auto* actor = Find<TestActor>("Actor");
