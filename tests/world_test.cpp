@@ -202,4 +202,25 @@ TEST_F(WorldTest, DelayedCallsAndMainThreadTimers) {
     EXPECT_EQ(calls, 1);
 }
 
+// Looks for a Tracer in its creation step, like a singleton's lookup.
+class Seeker : public Behaviour {
+    ENGINE_TYPE("Test.Seeker")
+  public:
+    Tracer* found = nullptr;
+    bool foundWasAwake = true;
+    void Awake() override {
+        found = World::Get().FindObjectOfType<Tracer>();
+        if (found != nullptr) foundWasAwake = found->awoken();
+    }
+};
+ENGINE_REGISTER(Seeker);
+
+TEST_F(WorldTest, CreationStepFindsObjectsLaterInTheSameScene) {
+    Load(R"({"entities": [{"name": "S", "behaviours": [{"type": "Test.Seeker"}]},
+        {"name": "A", "behaviours": [{"type": "Test.Tracer", "fields": {"label": "a"}}]}]})");
+    auto* seeker = world->FindEntity("S")->GetBehaviour<Seeker>();
+    EXPECT_EQ(seeker->found, world->FindEntity("A")->GetBehaviour<Tracer>());
+    EXPECT_FALSE(seeker->foundWasAwake) << "found before its own creation step ran";
+}
+
 }  // namespace

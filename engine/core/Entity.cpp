@@ -181,24 +181,37 @@ void Entity::SetActive(bool active) {
     RefreshActive(parentActive);
 }
 
-void Entity::RefreshActive(bool parentActive) {
+void Entity::CollectActiveChange(bool parentActive, std::vector<Entity*>& changed) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    changed.push_back(this);
+    for (auto& c : children_) c->CollectActiveChange(now, changed);
+}
+
+void Entity::DeliverActiveChange(const std::vector<Entity*>& changed, bool active) {
     if (!World::Exists()) return;
     World& world = World::Get();
-    if (now) {
-        for (std::size_t i = 0; i < behaviours_.size() && activeInHierarchy_; ++i) {
-            world.OnBehaviourActivated(*behaviours_[i]);
+    for (Entity* e : changed) {
+        if (active) {
+            // A hook earlier in the list may have switched this one off again.
+            for (std::size_t i = 0; i < e->behaviours_.size() && e->activeInHierarchy_; ++i) {
+                world.OnBehaviourActivated(*e->behaviours_[i]);
+            }
+        } else if (!e->activeInHierarchy_) {
+            world.OnEntityDeactivated(*e);
+            for (std::size_t i = 0; i < e->behaviours_.size(); ++i)
+                world.OnBehaviourDeactivated(*e->behaviours_[i]);
         }
-    } else {
-        world.OnEntityDeactivated(*this);
-        for (std::size_t i = 0; i < behaviours_.size(); ++i)
-            world.OnBehaviourDeactivated(*behaviours_[i]);
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        children_[i]->RefreshActive(activeInHierarchy_);
-    }
+}
+
+void Entity::RefreshActive(bool parentActive) {
+    // Flags first for the whole subtree, hooks after: a creation step that looks for other
+    // objects finds every entity that this change activates.
+    std::vector<Entity*> changed;
+    CollectActiveChange(parentActive, changed);
+    if (!changed.empty()) DeliverActiveChange(changed, activeInHierarchy_);
 }
 
 Behaviour* Entity::Attach(std::unique_ptr<Behaviour> behaviour) {

@@ -137,6 +137,8 @@ class Entity final : public Object {
     friend class SceneLoader;
     static bool IsGoing(const Behaviour& b);
     void RefreshActive(bool parentActive);
+    void CollectActiveChange(bool parentActive, std::vector<Entity*>& changed);
+    static void DeliverActiveChange(const std::vector<Entity*>& changed, bool active);
 
     std::string name_;
     std::string tag_ = "Untagged";

@@ -234,8 +234,10 @@ Scene* World::BuildScene(const std::string& name, const nlohmann::ordered_json& 
         raw->roots_.push_back(std::move(r));
     }
     raw->loaded_ = true;
-    // Creation step and enable for the whole scene, root by root.
-    for (std::size_t i = 0; i < raw->roots_.size(); ++i) raw->roots_[i]->RefreshActive(true);
+    // Creation step and enable for the whole scene, once every entity of it is active.
+    std::vector<Entity*> changed;
+    for (auto& root : raw->roots_) root->CollectActiveChange(true, changed);
+    Entity::DeliverActiveChange(changed, true);
     return raw;
 }
 
