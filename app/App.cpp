@@ -1,0 +1,231 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppHooks.h"
+#include "app/AppOptions.h"
+#include "app/HarnessDriver.h"
+#include "app/Modules.h"
+#include "app/Script.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/World.h"
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitBadInput = 2;
+constexpr double kHeadlessFrameRate = 60.0;
+constexpr double kHeadlessDefaultSeconds = 10.0;
+
+int Fail(int status, const std::string& message) {
+    std::fprintf(stderr, "soary: %s\n", message.c_str());
+    return status;
+}
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "soary: %s\n%s", problem.c_str(), UsageText());
+    return kExitBadInput;
+}
+
+// The assets shipped beside the sources, unless SOARY_ASSETS names another folder.
+std::string AssetsDirectory() {
+    if (const char* env = std::getenv("SOARY_ASSETS"); env != nullptr && *env != '\0') return env;
+    const std::string built = std::string(SOARY_SOURCE_DIR) + "/assets";
+    if (std::filesystem::is_directory(built)) return built;
+    return "assets";
+}
+
+// DIR/prefs.json under --data-dir (created when missing), else SDL's per-user folder.
+bool PrefsPath(const AppOptions& options, std::string& path, std::string& error) {
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (ec || !std::filesystem::is_directory(options.dataDir)) {
+            error = "--data-dir: cannot create " + options.dataDir + ": " + ec.message();
+            return false;
+        }
+        path = (std::filesystem::path(options.dataDir) / "prefs.json").string();
+        return true;
+    }
+    char* dir = SDL_GetPrefPath("QuillStudio", "Soary");
+    if (dir == nullptr) {
+        error = std::string("cannot find the data folder: ") + SDL_GetError() + " (use --data-dir)";
+        return false;
+    }
+    path = std::string(dir) + "prefs.json";
+    SDL_free(dir);
+    return true;
+}
+
+// How many frames a headless run of SECONDS lasts: the first frame whose clock reaches it.
+std::int64_t HeadlessFrames(double seconds) {
+    return static_cast<std::int64_t>(std::ceil(seconds * kHeadlessFrameRate - 1e-6));
+}
+
+bool WriteDump(const engine::World& world, const std::string& path, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out)
+        out << world.DumpState().dump(2, ' ', false, engine::Json::error_handler_t::replace)
+            << "\n";
+    if (!out) {
+        error = "--dump-state: cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+// Runs frames until the run length is reached, the game quits or a load fails.
+void RunFrames(engine::World& world, const AppOptions& options) {
+    std::optional<std::int64_t> frames = options.frames;
+    std::optional<double> seconds = options.seconds;
+    if (options.headless && !frames) {
+        frames = HeadlessFrames(seconds.value_or(kHeadlessDefaultSeconds));
+        seconds.reset();
+    }
+    std::int64_t run = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!world.QuitRequested()) {
+        if (frames && run >= *frames) break;
+        if (seconds && world.realTime() >= *seconds) break;
+        if (options.headless) {
+            world.Frame();
+        } else {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            world.Frame(static_cast<float>((now - last) / ticksPerSecond));
+            last = now;
+            // Sleeps off what is left of the frame's share at the target frame rate.
+            if (const int fps = world.targetFrameRate(); fps > 0) {
+                const double spent = (SDL_GetPerformanceCounter() - last) / ticksPerSecond;
+                const double left = 1.0 / fps - spent;
+                if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+            }
+        }
+        ++run;
+        if (!world.loadError().empty()) break;
+    }
+}
+
+// Closes the harness files when the run ends, whatever way it ends.
+struct OutputFiles {
+    ~OutputFiles() {
+        engine::EventLog::CloseFile();
+        engine::Log::CloseFile();
+    }
+};
+
+int Run(const AppOptions& options) {
+    std::vector<ScriptCommand> script;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!ParseScriptFile(options.script, script, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return kExitBadInput;
+        }
+    }
+
+    OutputFiles outputs;
+    if (!options.log.empty() && !engine::Log::OpenFile(options.log)) {
+        return Fail(kExitBadInput, "--log: cannot write " + options.log);
+    }
+    if (!options.events.empty() && !engine::EventLog::OpenFile(options.events)) {
+        return Fail(kExitBadInput, "--events: cannot write " + options.events);
+    }
+    std::string prefsPath, error;
+    if (!PrefsPath(options, prefsPath, error)) return Fail(kExitBadInput, error);
+    engine::Prefs::Open(prefsPath);
+
+    engine::WorldConfig config;
+    config.headless = options.headless;
+    config.assetsDir = AssetsDirectory();
+    if (options.seed) {
+        config.seed = *options.seed;
+    } else if (!options.headless) {
+        config.seed = SDL_GetPerformanceCounter();  // a windowed game differs run to run
+    }
+    if (options.headless) config.startDate = options.date.value_or(DefaultHeadlessDate());
+    if (!options.headless && options.date) config.startDate = *options.date;
+
+    ResetAppHooks();
+    auto world = std::make_unique<engine::World>(config);
+    auto* driver = world->AddModule(std::make_unique<HarnessDriver>(std::move(script)));
+    InstallModules(*world, options);
+
+    if (!options.services.empty()) {
+        const ServicesLoader& load = GetServicesLoader();
+        if (!load) return Fail(kExitFailed, "--services is not available yet");
+        if (!load(options.services, error)) return Fail(kExitBadInput, error);
+    }
+    if (options.autoplay) {
+        const AutoplayFactory& make = GetAutoplayFactory();
+        std::unique_ptr<Autoplayer> player = make ? make(*world) : nullptr;
+        if (!player)
+            return Fail(kExitFailed, "--autoplay is not available yet (no game provides a player)");
+        driver->SetAutoplayer(std::move(player));
+    }
+    if (!options.screenshot.empty() && !GetScreenshotFunction()) {
+        return Fail(kExitFailed,
+                    "--screenshot is not available yet (no render module draws frames)");
+    }
+    if (!options.headless && !WindowProvided()) {
+        return Fail(kExitFailed,
+                    "the game window is not available yet (no render module); try --headless");
+    }
+
+    const auto& build = world->BuildList();
+    if (!options.scene.empty() &&
+        std::find(build.begin(), build.end(), options.scene) == build.end()) {
+        return Fail(kExitBadInput, "--scene: \"" + options.scene + "\" is not in the build list (" +
+                                       engine::Assets::PathOf("scenes/build.json") + ")");
+    }
+    if (build.empty()) {
+        return Fail(kExitFailed,
+                    "no scene to open: " + engine::Assets::PathOf("scenes/build.json") +
+                        " lists none or cannot be read");
+    }
+    world->LoadSceneAdditive(options.scene.empty() ? build.front() : options.scene);
+
+    RunFrames(*world, options);
+
+    int status = 0;
+    std::string loadError = world->loadError();
+    if (!options.screenshot.empty() && loadError.empty()) {
+        if (!GetScreenshotFunction()(options.screenshot, error)) status = Fail(kExitFailed, error);
+    }
+    if (!options.dumpState.empty() && !WriteDump(*world, options.dumpState, error)) {
+        status = Fail(kExitFailed, error);
+    }
+    world.reset();
+    ResetAppHooks();
+    if (!loadError.empty()) return Fail(kExitFailed, loadError);
+    return status;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    AppOptions options;
+    std::string error;
+    if (!ParseCommandLine(args, options, error)) return Usage(error);
+    if (options.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    const int status = Run(options);
+    SDL_Quit();
+    return status;
+}
