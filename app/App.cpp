@@ -89,18 +89,19 @@ bool WriteDump(const engine::World& world, const std::string& path, std::string&
 
 // Runs frames until the run length is reached, the game quits or a load fails.
 void RunFrames(engine::World& world, const AppOptions& options) {
-    std::optional<std::int64_t> frames = options.frames;
-    std::optional<double> seconds = options.seconds;
-    if (options.headless && !frames) {
-        frames = HeadlessFrames(seconds.value_or(kHeadlessDefaultSeconds));
-        seconds.reset();
+    // A negative limit is no limit.
+    std::int64_t frames = options.frames.value_or(-1);
+    double seconds = options.seconds.value_or(-1.0);
+    if (options.headless && frames < 0) {
+        frames = HeadlessFrames(seconds >= 0 ? seconds : kHeadlessDefaultSeconds);
+        seconds = -1.0;
     }
     std::int64_t run = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!world.QuitRequested()) {
-        if (frames && run >= *frames) break;
-        if (seconds && world.realTime() >= *seconds) break;
+        if (frames >= 0 && run >= frames) break;
+        if (seconds >= 0 && world.realTime() >= seconds) break;
         if (options.headless) {
             world.Frame();
         } else {

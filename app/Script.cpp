@@ -32,14 +32,6 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-// Drops a comment: a # at the start of the line or after white space.
-std::string StripComment(const std::string& s) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '#' && (i == 0 || IsSpace(s[i - 1]))) return s.substr(0, i);
-    }
-    return s;
-}
-
 // Splits off the first word of S; REST is what follows, trimmed.
 std::string FirstWord(const std::string& s, std::string& rest) {
     std::size_t i = 0;
@@ -113,8 +105,8 @@ bool ParseScript(std::istream& in, const std::string& file, std::vector<ScriptCo
     out.clear();
     std::string raw;
     for (int line = 1; std::getline(in, raw); ++line) {
-        const std::string text = Trim(StripComment(raw));
-        if (text.empty()) continue;
+        const std::string text = Trim(raw);
+        if (text.empty() || text[0] == '#') continue;
         ScriptCommand cmd;
         cmd.line = line;
         if (std::string what = ParseLine(text, cmd); !what.empty()) {

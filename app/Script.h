@@ -1,6 +1,6 @@
 // The harness script: one command a line, "<seconds> <command> [args]", seconds of simulated
-// time since start. Blank lines and lines starting with # are skipped; a # after a space
-// starts a comment too.
+// time since start. Blank lines and lines starting with # are skipped. A click takes the
+// rest of its line as the entity name, so comments stand on lines of their own.
 #pragma once
 
 #include <istream>
