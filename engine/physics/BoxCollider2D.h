@@ -1,0 +1,23 @@
+// A rectangle collider: size in the entity's local units, scaled and turned with it.
+#pragma once
+
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+class BoxCollider2D final : public Collider2D {
+    ENGINE_TYPE("BoxCollider2D")
+  public:
+    void VisitFields(FieldVisitor& v) override;
+
+    Vec2 size() const { return size_; }
+    void SetSize(Vec2 size) { size_ = size; }
+
+  protected:
+    ColliderShape LocalOutline(Vec2 bodyPosition, float bodyAngle) const override;
+
+  private:
+    Vec2 size_{1.0f, 1.0f};
+};
+
+}  // namespace engine

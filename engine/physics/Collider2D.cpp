@@ -1,0 +1,68 @@
+#include "engine/physics/Collider2D.h"
+
+#include <cmath>
+
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+namespace {
+constexpr float kShapeTolerance = 1e-4f;
+
+bool Near(Vec2 a, Vec2 b) {
+    return std::fabs(a.x - b.x) <= kShapeTolerance && std::fabs(a.y - b.y) <= kShapeTolerance;
+}
+}  // namespace
+
+bool ColliderShape::SameAs(const ColliderShape& o) const {
+    if (kind != o.kind || trigger != o.trigger || friction != o.friction ||
+        bounciness != o.bounciness) {
+        return false;
+    }
+    if (kind == Kind::Circle)
+        return Near(center, o.center) && std::fabs(radius - o.radius) <= kShapeTolerance;
+    if (kind == Kind::Polygon) {
+        for (int i = 0; i < 4; ++i) {
+            if (!Near(points[i], o.points[i])) return false;
+        }
+    }
+    return true;
+}
+
+void Collider2D::VisitFields(FieldVisitor& v) {
+    v.Field("offset", offset_);
+    v.Field("isTrigger", isTrigger_);
+    v.Field("friction", friction_);
+    v.Field("bounciness", bounciness_);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    return entity().GetBehaviourInParent<Rigidbody2D>();
+}
+
+ColliderShape Collider2D::Outline(Vec2 bodyPosition, float bodyAngle) const {
+    ColliderShape shape = LocalOutline(bodyPosition, bodyAngle);
+    shape.trigger = isTrigger_;
+    shape.friction = friction_;
+    shape.bounciness = bounciness_;
+    return shape;
+}
+
+Vec2 Collider2D::ToBodyFrame(Vec2 local, Vec2 bodyPosition, float bodyAngle) const {
+    const Vec2 world = transform().TransformPoint(Vec3(local)).xy();
+    return math::Rotate(world - bodyPosition, -bodyAngle);
+}
+
+void Collider2D::OnEnable() {
+    if (auto* physics = PhysicsModule::Find()) physics->AddCollider(*this);
+}
+
+void Collider2D::OnDisable() {
+    if (auto* physics = PhysicsModule::Find()) physics->RemoveCollider(*this);
+}
+
+void Collider2D::OnDestroy() {
+    if (auto* physics = PhysicsModule::Find()) physics->RemoveCollider(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// The common base of 2D colliders: a shape with an offset, a trigger flag and a surface.
+// A collider joins the Rigidbody2D on its entity or the nearest one above; with none it is
+// a static shape that follows its transform.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Rigidbody2D;
+
+// A collider's outline in the frame of the body that carries it.
+struct ColliderShape {
+    enum class Kind { None, Circle, Polygon };
+    Kind kind = Kind::None;
+    Vec2 points[4];  // polygon corners
+    Vec2 center;     // circle centre
+    float radius = 0.0f;
+    bool trigger = false;
+    float friction = 0.0f;
+    float bounciness = 0.0f;
+
+    bool SameAs(const ColliderShape& o) const;
+};
+
+class Collider2D : public Behaviour {
+  public:
+    void VisitFields(FieldVisitor& v) override;
+
+    Vec2 offset() const { return offset_; }
+    void SetOffset(Vec2 offset) { offset_ = offset; }
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger) { isTrigger_ = trigger; }
+    float friction() const { return friction_; }
+    void SetFriction(float friction) { friction_ = friction; }
+    float bounciness() const { return bounciness_; }
+    void SetBounciness(float bounciness) { bounciness_ = bounciness; }
+
+    bool CompareTag(const std::string& tag) const { return entity().CompareTag(tag); }
+    // The body this collider moves with: the Rigidbody2D on its entity or the nearest above.
+    Rigidbody2D* attachedRigidbody() const;
+
+    // The outline in the frame of a body at BODYPOSITION turned by BODYANGLE degrees;
+    // Kind::None when the shape has no area (zero size or scale).
+    ColliderShape Outline(Vec2 bodyPosition, float bodyAngle) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  protected:
+    virtual ColliderShape LocalOutline(Vec2 bodyPosition, float bodyAngle) const = 0;
+    // World point of a point in the entity's local space, in the body's frame.
+    Vec2 ToBodyFrame(Vec2 local, Vec2 bodyPosition, float bodyAngle) const;
+
+  private:
+    friend class PhysicsModule;
+    Vec2 offset_;
+    bool isTrigger_ = false;
+    float friction_ = 0.4f;
+    float bounciness_ = 0.0f;
+
+    // Kept by the physics module.
+    bool registered_ = false;
+    b2Fixture* fixture_ = nullptr;
+    b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
+    ColliderShape built_;
+    Vec2 ownPosition_;
+    float ownAngle_ = 0.0f;
+};
+
+}  // namespace engine

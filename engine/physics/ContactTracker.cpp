@@ -1,0 +1,206 @@
+#include "engine/physics/ContactTracker.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+namespace {
+
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+Vec2 VelocityOf(b2Fixture* fixture) {
+    const b2Vec2 v = fixture->GetBody()->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+// The behaviours that hear about a collider's contacts: those of its entity and, when the
+// collider sits below its body, those of the body's entity.
+std::vector<Handle<Behaviour>> Listeners(Collider2D& collider) {
+    std::vector<Handle<Behaviour>> out;
+    for (auto& b : collider.entity().behaviours()) out.emplace_back(b.get());
+    if (Rigidbody2D* rb = collider.attachedRigidbody();
+        rb != nullptr && &rb->entity() != &collider.entity()) {
+        for (auto& b : rb->entity().behaviours()) out.emplace_back(b.get());
+    }
+    return out;
+}
+
+enum class Hook { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+
+// Tells SELF's side that it met (or left) OTHER.
+void Tell(Collider2D& self, Collider2D& other, Hook hook, const std::vector<ContactPoint2D>& points,
+          Vec2 selfVelocity, Vec2 otherVelocity) {
+    Collision2D collision;
+    if (hook == Hook::CollisionEnter || hook == Hook::CollisionExit) {
+        collision.collider = &other;
+        collision.otherCollider = &self;
+        collision.rigidbody = other.attachedRigidbody();
+        collision.otherRigidbody = self.attachedRigidbody();
+        collision.entity = &other.entity();
+        collision.contacts = points;
+        collision.relativeVelocity = otherVelocity - selfVelocity;
+    }
+    Handle<Collider2D> otherHandle(other);
+    for (auto& h : Listeners(self)) {
+        Behaviour* b = h.get();
+        if (b == nullptr || !b->isActiveAndEnabled() || !otherHandle) continue;
+        switch (hook) {
+            case Hook::TriggerEnter:
+                b->OnTriggerEnter2D(other);
+                break;
+            case Hook::TriggerExit:
+                b->OnTriggerExit2D(other);
+                break;
+            case Hook::CollisionEnter:
+                b->OnCollisionEnter2D(collision);
+                break;
+            case Hook::CollisionExit:
+                b->OnCollisionExit2D(collision);
+                break;
+        }
+    }
+}
+
+std::vector<ContactPoint2D> Flipped(std::vector<ContactPoint2D> points) {
+    for (auto& p : points) p.normal = -p.normal;
+    return points;
+}
+
+}  // namespace
+
+ContactTracker::Pair& ContactTracker::PairOf(Collider2D& a, Collider2D& b) {
+    Collider2D* lo = a.InstanceId() < b.InstanceId() ? &a : &b;
+    Collider2D* hi = lo == &a ? &b : &a;
+    const Key key{lo->InstanceId(), hi->InstanceId()};
+    auto it = pairs_.find(key);
+    if (it == pairs_.end()) {
+        Pair pair;
+        pair.a = lo;
+        pair.b = hi;
+        it = pairs_.emplace(key, std::move(pair)).first;
+    }
+    return it->second;
+}
+
+void ContactTracker::BeginContact(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider2D* ca = ColliderOf(fa);
+    Collider2D* cb = ColliderOf(fb);
+    if (ca == nullptr || cb == nullptr) return;
+    Pair& pair = PairOf(*ca, *cb);
+    ++pair.box2dContacts;
+    if (pair.reported) return;
+    pair.trigger = fa->IsSensor() || fb->IsSensor();
+    const bool swapped = pair.a.get() != ca;
+    pair.velocityA = VelocityOf(swapped ? fb : fa);
+    pair.velocityB = VelocityOf(swapped ? fa : fb);
+    pair.points.clear();
+    if (pair.trigger) return;
+    b2WorldManifold manifold;
+    contact->GetWorldManifold(&manifold);
+    const int count = contact->GetManifold()->pointCount;
+    // Box2D's normal points from fixture A to fixture B; store it from pair.a to pair.b.
+    const Vec2 normal = swapped ? Vec2{-manifold.normal.x, -manifold.normal.y}
+                                : Vec2{manifold.normal.x, manifold.normal.y};
+    for (int i = 0; i < count; ++i)
+        pair.points.push_back({{manifold.points[i].x, manifold.points[i].y}, normal});
+}
+
+void ContactTracker::EndContact(b2Contact* contact) {
+    Collider2D* ca = ColliderOf(contact->GetFixtureA());
+    Collider2D* cb = ColliderOf(contact->GetFixtureB());
+    if (ca == nullptr || cb == nullptr) return;
+    const Key key = std::minmax(ca->InstanceId(), cb->InstanceId());
+    auto it = pairs_.find(key);
+    if (it != pairs_.end() && it->second.box2dContacts > 0) --it->second.box2dContacts;
+}
+
+void ContactTracker::SetOverlaps(const std::set<std::pair<Collider2D*, Collider2D*>>& overlaps) {
+    for (auto& [key, pair] : pairs_) pair.overlap = false;
+    for (auto& [a, b] : overlaps) {
+        Pair& pair = PairOf(*a, *b);
+        pair.overlap = true;
+        if (!pair.reported) pair.trigger = true;
+    }
+}
+
+void ContactTracker::Deliver() {
+    // Decide every change first: the hooks may enable, disable or destroy colliders.
+    std::vector<Key> entering;
+    std::vector<Key> leaving;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        Pair& pair = it->second;
+        if (!pair.a || !pair.b) {
+            it = pairs_.erase(it);
+            continue;
+        }
+        if (pair.Touching() && !pair.reported) entering.push_back(it->first);
+        if (!pair.Touching() && pair.reported) leaving.push_back(it->first);
+        if (!pair.Touching() && !pair.reported) {
+            it = pairs_.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    for (const Key& key : leaving) {
+        auto it = pairs_.find(key);
+        if (it == pairs_.end() || it->second.Touching() || !it->second.reported) continue;
+        Pair pair = std::move(it->second);
+        pairs_.erase(it);
+        Exit(std::move(pair));
+    }
+    for (const Key& key : entering) Enter(key);
+}
+
+void ContactTracker::Enter(const Key& key) {
+    auto it = pairs_.find(key);
+    if (it == pairs_.end() || it->second.reported || !it->second.Touching()) return;
+    Pair& pair = it->second;
+    pair.reported = true;
+    Collider2D* a = pair.a.get();
+    Collider2D* b = pair.b.get();
+    if (a == nullptr || b == nullptr) return;
+    const bool trigger = pair.trigger;
+    const auto points = pair.points;
+    const Vec2 va = pair.velocityA;
+    const Vec2 vb = pair.velocityB;
+    Handle<Collider2D> ha(a), hb(b);
+    // a's side is told of b (normals from b towards a), then b's side of a.
+    Tell(*a, *b, trigger ? Hook::TriggerEnter : Hook::CollisionEnter, Flipped(points), va, vb);
+    // The first side may have ended the contact (disabled or destroyed a collider).
+    if (!ha || !hb || pairs_.find(key) == pairs_.end()) return;
+    Tell(*b, *a, trigger ? Hook::TriggerEnter : Hook::CollisionEnter, points, vb, va);
+}
+
+void ContactTracker::Exit(Pair pair) {
+    Collider2D* a = pair.a.get();
+    Collider2D* b = pair.b.get();
+    if (a == nullptr || b == nullptr) return;
+    const Hook hook = pair.trigger ? Hook::TriggerExit : Hook::CollisionExit;
+    Handle<Collider2D> ha(a), hb(b);
+    Tell(*a, *b, hook, {}, pair.velocityA, pair.velocityB);
+    if (!ha || !hb) return;
+    Tell(*b, *a, hook, {}, pair.velocityB, pair.velocityA);
+}
+
+void ContactTracker::Remove(Collider2D& collider) {
+    const std::uint64_t id = collider.InstanceId();
+    std::vector<Pair> leaving;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->first.first == id || it->first.second == id) {
+            if (it->second.reported) leaving.push_back(std::move(it->second));
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& pair : leaving) Exit(std::move(pair));
+}
+
+}  // namespace engine

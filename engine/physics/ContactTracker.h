@@ -1,0 +1,60 @@
+// Which collider pairs touch, fed by Box2D's contact callbacks during the step and by the
+// module's own trigger overlap pass, and the enter/exit hooks derived from it after the
+// step. Pairs are compared before and after each step, so a shape rebuilt mid-contact
+// reports nothing.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collision2D.h"
+
+namespace engine {
+
+class Collider2D;
+
+class ContactTracker final : public b2ContactListener {
+  public:
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+
+    // Box2D callbacks: only recorded, never acted on (the world is locked).
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+
+    // The module's own overlap pass for trigger pairs of non-dynamic bodies.
+    void SetOverlaps(const std::set<std::pair<Collider2D*, Collider2D*>>& overlaps);
+
+    // Runs the enter and exit hooks of every pair whose touching changed since the last call.
+    void Deliver();
+    // COLLIDER leaves the world now: the pairs it was in exit at once, while it still exists.
+    void Remove(Collider2D& collider);
+    void Clear() { pairs_.clear(); }
+
+  private:
+    struct Pair {
+        Handle<Collider2D> a;  // the collider with the lower instance id
+        Handle<Collider2D> b;
+        int box2dContacts = 0;
+        bool overlap = false;   // found by the module's own pass
+        bool reported = false;  // its enter hook ran
+        bool trigger = false;
+        std::vector<ContactPoint2D> points;  // normals from a towards b
+        Vec2 velocityA;
+        Vec2 velocityB;
+        bool Touching() const { return box2dContacts > 0 || overlap; }
+    };
+
+    Pair& PairOf(Collider2D& a, Collider2D& b);
+    void Enter(const Key& key);
+    void Exit(Pair pair);
+
+    std::map<Key, Pair> pairs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,425 @@
+#include "engine/physics/PhysicsModule.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPoseTolerance = 1e-5f;
+constexpr float kAngleTolerance = 1e-4f;
+
+b2BodyType ToBox2d(RigidbodyType2D type) {
+    switch (type) {
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+// The pose Box2D gives a body: the entity's world position and z rotation.
+struct Pose {
+    Vec2 position;
+    float angle = 0.0f;  // degrees
+};
+
+Pose PoseOf(const Entity& entity) {
+    return {entity.transform().position().xy(), entity.transform().eulerAngles().z};
+}
+
+float AngleDifference(float a, float b) {
+    float d = std::fmod(a - b, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return std::fabs(d);
+}
+
+bool Moved(const Pose& now, Vec2 position, float angle) {
+    return std::fabs(now.position.x - position.x) > kPoseTolerance ||
+           std::fabs(now.position.y - position.y) > kPoseTolerance ||
+           AngleDifference(now.angle, angle) > kAngleTolerance;
+}
+
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+template <class T>
+bool Contains(const std::vector<Handle<T>>& list, const T& item) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Handle<T>& h) { return h.get() == &item; });
+}
+
+template <class T>
+void Erase(std::vector<Handle<T>>& list, const T& item) {
+    std::erase_if(list, [&](const Handle<T>& h) { return h.get() == &item || !h; });
+}
+
+// Collects the fixtures whose broad-phase boxes meet a query box.
+class OverlapQuery final : public b2QueryCallback {
+  public:
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* fixture) override {
+        found.push_back(fixture);
+        return true;
+    }
+};
+
+}  // namespace
+
+PhysicsModule& PhysicsModule::Install(World& world) {
+    if (auto* existing = world.GetModule<PhysicsModule>()) return *existing;
+    PhysicsModule& module = *world.AddModule(std::make_unique<PhysicsModule>());
+    world.ForEachBehaviour([&module](Behaviour& b) {
+        if (!b.isActiveAndEnabled() || b.IsDestroying()) return;
+        if (auto* rb = dynamic_cast<Rigidbody2D*>(&b)) module.AddBody(*rb);
+        if (auto* c = dynamic_cast<Collider2D*>(&b)) module.AddCollider(*c);
+    });
+    return module;
+}
+
+PhysicsModule* PhysicsModule::Find() {
+    return World::Exists() ? World::Get().GetModule<PhysicsModule>() : nullptr;
+}
+
+PhysicsModule::PhysicsModule()
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      contacts_(std::make_unique<ContactTracker>()) {
+    world_->SetContactListener(contacts_.get());
+}
+
+PhysicsModule::~PhysicsModule() {
+    // The behaviours may outlive the module: leave them nothing that points into Box2D.
+    world_->SetContactListener(nullptr);
+    for (auto& h : colliders_) {
+        if (Collider2D* c = h.get()) {
+            c->fixture_ = nullptr;
+            c->ownBody_ = nullptr;
+            c->registered_ = false;
+        }
+    }
+    for (auto& h : bodies_) {
+        if (Rigidbody2D* rb = h.get()) {
+            rb->body_ = nullptr;
+            rb->registered_ = false;
+        }
+    }
+}
+
+Vec2 PhysicsModule::gravity() const {
+    const b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsModule::SetGravity(Vec2 gravity) {
+    world_->SetGravity({gravity.x, gravity.y});
+}
+
+int PhysicsModule::bodyCount() const {
+    return world_->GetBodyCount();
+}
+
+// --- registration -------------------------------------------------------------------------
+
+void PhysicsModule::AddCollider(Collider2D& collider) {
+    if (collider.registered_) return;
+    collider.registered_ = true;
+    colliders_.emplace_back(collider);
+}
+
+void PhysicsModule::RemoveCollider(Collider2D& collider) {
+    if (!collider.registered_) return;
+    collider.registered_ = false;
+    DetachFixture(collider);
+    DestroyOwnBody(collider);
+    Erase(colliders_, collider);
+    contacts_->Remove(collider);
+}
+
+void PhysicsModule::AddBody(Rigidbody2D& rb) {
+    if (rb.registered_) return;
+    rb.registered_ = true;
+    bodies_.emplace_back(rb);
+}
+
+void PhysicsModule::RemoveBody(Rigidbody2D& rb) {
+    if (!rb.registered_) return;
+    rb.registered_ = false;
+    Erase(bodies_, rb);
+    if (rb.body_ == nullptr) return;
+    const b2Vec2 v = rb.body_->GetLinearVelocity();
+    rb.velocity_ = {v.x, v.y};
+    rb.angularVelocity_ = rb.body_->GetAngularVelocity() * math::kRad2Deg;
+    // Box2D frees the fixtures with the body: the colliders on it rebuild next step.
+    for (auto& h : colliders_) {
+        if (Collider2D* c = h.get();
+            c != nullptr && c->fixture_ != nullptr && c->fixture_->GetBody() == rb.body_) {
+            c->fixture_ = nullptr;
+        }
+    }
+    world_->DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+}
+
+void PhysicsModule::OnEntityDestroyed(Entity& entity) {
+    for (auto& b : entity.behaviours()) OnBehaviourDestroyed(*b);
+}
+
+void PhysicsModule::OnBehaviourDestroyed(Behaviour& behaviour) {
+    if (auto* c = dynamic_cast<Collider2D*>(&behaviour)) RemoveCollider(*c);
+    if (auto* rb = dynamic_cast<Rigidbody2D*>(&behaviour)) RemoveBody(*rb);
+}
+
+// --- the step -----------------------------------------------------------------------------
+
+void PhysicsModule::FixedStep(float dt) {
+    if (!(dt > 0.0f)) return;
+    SyncBodies(dt);
+    SyncColliders();
+    world_->Step(dt, velocityIterations, positionIterations);
+    WriteBack();
+    FindStaticTriggerOverlaps();
+    contacts_->Deliver();
+}
+
+void PhysicsModule::SyncBodies(float dt) {
+    std::erase_if(bodies_, [](const Handle<Rigidbody2D>& h) { return !h; });
+    for (auto& h : bodies_) {
+        Rigidbody2D& rb = *h;
+        const Pose pose = PoseOf(rb.entity());
+        if (rb.body_ == nullptr) {
+            b2BodyDef def;
+            def.type = ToBox2d(rb.bodyType_);
+            def.position = {pose.position.x, pose.position.y};
+            def.angle = pose.angle * math::kDeg2Rad;
+            def.linearVelocity = {rb.velocity_.x, rb.velocity_.y};
+            def.angularVelocity = rb.angularVelocity_ * math::kDeg2Rad;
+            def.gravityScale = rb.gravityScale_;
+            def.linearDamping = rb.drag_;
+            def.angularDamping = rb.angularDrag_;
+            def.fixedRotation = rb.freezeRotation_;
+            rb.body_ = world_->CreateBody(&def);
+            rb.massDirty_ = true;
+            rb.writtenPosition_ = pose.position;
+            rb.writtenAngle_ = pose.angle;
+            if (rb.pendingForce_ != Vec2{})
+                rb.body_->ApplyForceToCenter({rb.pendingForce_.x, rb.pendingForce_.y}, true);
+            if (rb.pendingTorque_ != 0.0f) rb.body_->ApplyTorque(rb.pendingTorque_, true);
+            rb.pendingForce_ = {};
+            rb.pendingTorque_ = 0.0f;
+        } else if (Moved(pose, rb.writtenPosition_, rb.writtenAngle_)) {
+            // The transform was moved by hand (or with its parent): teleport.
+            rb.body_->SetTransform({pose.position.x, pose.position.y}, pose.angle * math::kDeg2Rad);
+            rb.body_->SetAwake(true);
+            rb.writtenPosition_ = pose.position;
+            rb.writtenAngle_ = pose.angle;
+            if (rb.body_->GetType() != b2_dynamicBody) WakeTouching(*rb.body_);
+        }
+        b2Body& body = *rb.body_;
+        if (body.GetType() != ToBox2d(rb.bodyType_)) {
+            body.SetType(ToBox2d(rb.bodyType_));
+            rb.massDirty_ = true;
+        }
+        const bool simulated = rb.simulated_ && rb.enabled();
+        if (body.IsEnabled() != simulated) body.SetEnabled(simulated);
+
+        // A move asked for this step becomes the velocity that reaches it in one step;
+        // the velocity it replaces comes back after the step (see WriteBack).
+        if (rb.hasMove_) {
+            const b2Vec2 p = body.GetPosition();
+            rb.velocity_ = rb.velocity();
+            body.SetLinearVelocity(
+                {(rb.movePosition_.x - p.x) / dt, (rb.movePosition_.y - p.y) / dt});
+            body.SetAwake(true);
+        }
+        if (rb.hasMoveRotation_) {
+            rb.angularVelocity_ = rb.angularVelocity();
+            const float turn =
+                (rb.moveRotation_ - body.GetAngle() * math::kRad2Deg) * math::kDeg2Rad;
+            body.SetAngularVelocity(turn / dt);
+            body.SetAwake(true);
+        }
+    }
+}
+
+void PhysicsModule::SyncColliders() {
+    std::erase_if(colliders_, [](const Handle<Collider2D>& h) { return !h; });
+    for (auto& h : colliders_) SyncCollider(*h);
+    for (auto& h : bodies_) {
+        if (h->massDirty_ && h->body_ != nullptr) ApplyMass(*h);
+    }
+}
+
+void PhysicsModule::SyncCollider(Collider2D& collider) {
+    Rigidbody2D* rb = collider.attachedRigidbody();
+    if (rb != nullptr && !rb->registered_) {
+        // Its body is disabled or inactive: the collider takes no part until it returns.
+        DetachFixture(collider);
+        DestroyOwnBody(collider);
+        return;
+    }
+    b2Body* body = nullptr;
+    Pose frame;
+    if (rb != nullptr) {
+        DestroyOwnBody(collider);
+        body = rb->body_;
+        const b2Vec2 p = body->GetPosition();
+        frame = {{p.x, p.y}, body->GetAngle() * math::kRad2Deg};
+    } else {
+        frame = PoseOf(collider.entity());
+        if (collider.ownBody_ == nullptr) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = {frame.position.x, frame.position.y};
+            def.angle = frame.angle * math::kDeg2Rad;
+            collider.ownBody_ = world_->CreateBody(&def);
+        } else if (Moved(frame, collider.ownPosition_, collider.ownAngle_)) {
+            collider.ownBody_->SetTransform({frame.position.x, frame.position.y},
+                                            frame.angle * math::kDeg2Rad);
+            WakeTouching(*collider.ownBody_);
+        }
+        collider.ownPosition_ = frame.position;
+        collider.ownAngle_ = frame.angle;
+        body = collider.ownBody_;
+    }
+
+    const ColliderShape shape = collider.Outline(frame.position, frame.angle);
+    if (collider.fixture_ != nullptr && collider.fixture_->GetBody() == body &&
+        shape.SameAs(collider.built_))
+        return;
+    DetachFixture(collider);
+    collider.built_ = shape;
+    if (shape.kind == ColliderShape::Kind::None) return;
+
+    b2PolygonShape polygon;
+    b2CircleShape circle;
+    b2FixtureDef def;
+    if (shape.kind == ColliderShape::Kind::Circle) {
+        circle.m_p = {shape.center.x, shape.center.y};
+        circle.m_radius = shape.radius;
+        def.shape = &circle;
+    } else {
+        b2Vec2 points[4];
+        for (int i = 0; i < 4; ++i) points[i] = {shape.points[i].x, shape.points[i].y};
+        polygon.Set(points, 4);
+        def.shape = &polygon;
+    }
+    def.isSensor = shape.trigger;
+    def.friction = shape.friction;
+    def.restitution = shape.bounciness;
+    def.density = 1.0f;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+    collider.fixture_ = body->CreateFixture(&def);
+    if (rb != nullptr) rb->massDirty_ = true;
+}
+
+void PhysicsModule::DetachFixture(Collider2D& collider) {
+    if (collider.fixture_ == nullptr) return;
+    b2Body* body = collider.fixture_->GetBody();
+    body->DestroyFixture(collider.fixture_);
+    collider.fixture_ = nullptr;
+    if (body != collider.ownBody_) {
+        if (auto* rb = collider.attachedRigidbody()) rb->massDirty_ = true;
+    }
+}
+
+void PhysicsModule::DestroyOwnBody(Collider2D& collider) {
+    if (collider.ownBody_ == nullptr) return;
+    if (collider.fixture_ != nullptr && collider.fixture_->GetBody() == collider.ownBody_)
+        collider.fixture_ = nullptr;
+    world_->DestroyBody(collider.ownBody_);
+    collider.ownBody_ = nullptr;
+}
+
+// The mass is the behaviour's, whatever the shapes' areas; the shapes give its distribution.
+void PhysicsModule::ApplyMass(Rigidbody2D& rb) {
+    rb.massDirty_ = false;
+    b2Body& body = *rb.body_;
+    if (body.GetType() != b2_dynamicBody || !(rb.mass_ > 0.0f)) return;
+    body.ResetMassData();
+    b2MassData data;
+    body.GetMassData(&data);
+    if (data.mass > 0.0f) data.I *= rb.mass_ / data.mass;
+    data.mass = rb.mass_;
+    body.SetMassData(&data);
+}
+
+void PhysicsModule::WriteBack() {
+    for (auto& h : bodies_) {
+        Rigidbody2D& rb = *h;
+        if (rb.body_ == nullptr || !rb.body_->IsEnabled()) continue;
+        b2Body& body = *rb.body_;
+        if (rb.hasMove_) {
+            body.SetLinearVelocity({rb.velocity_.x, rb.velocity_.y});
+            rb.hasMove_ = false;
+        }
+        if (rb.hasMoveRotation_) {
+            body.SetAngularVelocity(rb.angularVelocity_ * math::kDeg2Rad);
+            rb.hasMoveRotation_ = false;
+        }
+        if (body.GetType() == b2_staticBody) continue;
+        Transform& t = rb.transform();
+        const b2Vec2 p = body.GetPosition();
+        const Vec3 old = t.position();
+        const Vec3 euler = t.eulerAngles();
+        t.SetPosition({p.x, p.y, old.z});
+        t.SetEulerAngles({euler.x, euler.y, body.GetAngle() * math::kRad2Deg});
+        const Pose written = PoseOf(rb.entity());
+        rb.writtenPosition_ = written.position;
+        rb.writtenAngle_ = written.angle;
+    }
+}
+
+// Box2D never pairs two non-dynamic bodies, yet a trigger on one must still meet the other
+// (a moving trigger passing a still one): test those pairs here after every step.
+void PhysicsModule::FindStaticTriggerOverlaps() {
+    std::set<std::pair<Collider2D*, Collider2D*>> overlaps;
+    OverlapQuery query;
+    for (auto& h : colliders_) {
+        Collider2D& c = *h;
+        b2Fixture* f = c.fixture_;
+        if (f == nullptr || !f->IsSensor()) continue;
+        b2Body* body = f->GetBody();
+        if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
+        query.found.clear();
+        world_->QueryAABB(&query, f->GetAABB(0));
+        for (b2Fixture* g : query.found) {
+            b2Body* other = g->GetBody();
+            if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled())
+                continue;
+            Collider2D* oc = ColliderOf(g);
+            // Two triggers find each other twice: keep one.
+            if (g->IsSensor() && oc->InstanceId() < c.InstanceId()) continue;
+            if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
+                               other->GetTransform())) {
+                continue;
+            }
+            overlaps.emplace(&c, oc);
+        }
+    }
+    contacts_->SetOverlaps(overlaps);
+}
+
+// Box2D does not wake bodies that a teleported non-dynamic body now touches.
+void PhysicsModule::WakeTouching(b2Body& body) {
+    OverlapQuery query;
+    for (b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        world_->QueryAABB(&query, f->GetAABB(0));
+    }
+    for (b2Fixture* g : query.found) {
+        if (g->GetBody()->GetType() == b2_dynamicBody) g->GetBody()->SetAwake(true);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// The 2D physics world: owns the Box2D world, steps it in the fixed steps and then delivers
+// the contact events that the step buffered.
+//
+// Each fixed step, in order:
+//   1. bodies and colliders catch up with their behaviours and transforms (teleports,
+//      new or changed shapes, colliders without a body following their transform);
+//   2. Box2D steps (contacts are only buffered while it runs);
+//   3. the poses of dynamic and kinematic bodies are written back to their transforms;
+//   4. trigger overlaps between bodies that are both non-dynamic are found here, since
+//      Box2D reports none for them;
+//   5. trigger and collision enter/exit hooks run, on the behaviours of both entities.
+// A step of zero seconds (time scale 0) does nothing at all.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+class b2Body;
+class b2World;
+
+namespace engine {
+
+class Collider2D;
+class ContactTracker;
+class Rigidbody2D;
+
+class PhysicsModule final : public WorldModule {
+  public:
+    // Adds the module to WORLD (once) and takes in the colliders and bodies already enabled.
+    static PhysicsModule& Install(World& world);
+    // The world's physics module, or none.
+    static PhysicsModule* Find();
+
+    PhysicsModule();
+    ~PhysicsModule() override;
+
+    Vec2 gravity() const;
+    void SetGravity(Vec2 gravity);
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    // Steps by DT seconds (the world passes its scaled fixed step).
+    void FixedStep(float dt) override;
+    void OnEntityDestroyed(Entity& entity) override;
+    void OnBehaviourDestroyed(Behaviour& behaviour) override;
+
+    // Used by the behaviours as they are enabled and disabled.
+    void AddCollider(Collider2D& collider);
+    void RemoveCollider(Collider2D& collider);
+    void AddBody(Rigidbody2D& body);
+    void RemoveBody(Rigidbody2D& body);
+
+    b2World& box2d() { return *world_; }
+    int bodyCount() const;
+
+  private:
+    void SyncBodies(float dt);
+    void SyncColliders();
+    void SyncCollider(Collider2D& collider);
+    void DetachFixture(Collider2D& collider);
+    void DestroyOwnBody(Collider2D& collider);
+    void ApplyMass(Rigidbody2D& rb);
+    void WriteBack();
+    void FindStaticTriggerOverlaps();
+    void WakeTouching(b2Body& body);
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<ContactTracker> contacts_;
+    std::vector<Handle<Rigidbody2D>> bodies_;
+    std::vector<Handle<Collider2D>> colliders_;
+};
+
+}  // namespace engine
