@@ -89,6 +89,7 @@ World::World(WorldConfig config) : config_(std::move(config)) {
 }
 
 World::~World() {
+    tearingDown_ = true;
     // Free every tree while the world still exists so OnDestroy hooks can reach it.
     for (auto& scene : scenes_) {
         for (auto& root : scene->roots_) FreeEntity(std::move(root));

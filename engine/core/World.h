@@ -71,6 +71,8 @@ class World {
     void Frame(float realDelta = 0.0f);
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // True while the world is being torn down (its trees freed): modules skip user hooks.
+    bool tearingDown() const { return tearingDown_; }
     bool headless() const { return config_.headless; }
     const WorldConfig& config() const { return config_; }
     // The frame phase running now, for tests of the order.
@@ -219,6 +221,7 @@ class World {
     WorldConfig config_;
     const char* phase_ = "idle";
     bool quitRequested_ = false;
+    bool tearingDown_ = false;
     bool paused_ = false;
 
     float deltaTime_ = 0.0f;

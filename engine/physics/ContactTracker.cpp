@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -190,11 +191,13 @@ void ContactTracker::Exit(Pair pair) {
 }
 
 void ContactTracker::Remove(Collider2D& collider) {
+    // A world being torn down runs no more hooks.
+    const bool quiet = World::Exists() && World::Get().tearingDown();
     const std::uint64_t id = collider.InstanceId();
     std::vector<Pair> leaving;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first.first == id || it->first.second == id) {
-            if (it->second.reported) leaving.push_back(std::move(it->second));
+            if (it->second.reported && !quiet) leaving.push_back(std::move(it->second));
             it = pairs_.erase(it);
         } else {
             ++it;
