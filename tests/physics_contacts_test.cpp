@@ -1,0 +1,231 @@
+// Trigger and collision hooks for every pairing of body types and trigger flags, and the
+// ways a contact can end.
+#include <gtest/gtest.h>
+
+#include "engine/core/TypeRegistry.h"
+#include "tests/physics_fixture.h"
+
+namespace physics_test {
+
+ENGINE_REGISTER(physics_test::ContactRecorder);
+
+namespace {
+
+constexpr Kind kKinds[] = {Kind::None, Kind::Static, Kind::Kinematic, Kind::Dynamic};
+
+// A slides by transform from the left into B, rests there, then jumps far away.
+TEST_F(PhysicsTest, EveryPairOfBodyTypesAndTriggerFlagsHearsTheRightHooks) {
+    for (Kind ka : kKinds) {
+        for (Kind kb : kKinds) {
+            for (int flags = 0; flags < 4; ++flags) {
+                const bool ta = (flags & 1) != 0;
+                const bool tb = (flags & 2) != 0;
+                SCOPED_TRACE(std::string("A ") + KindName(ka) + (ta ? " trigger" : " solid") +
+                             ", B " + KindName(kb) + (tb ? " trigger" : " solid"));
+                Reset();
+                Entity* a = Make("A", ka, ta, {-3.0f, 0.0f});
+                Entity* b = Make("B", kb, tb, {0.0f, 0.0f});
+                Frames(2);
+                for (int i = 0; i < 30; ++i) {
+                    a->transform().Translate({0.1f, 0.0f, 0.0f});
+                    world->Frame();
+                }
+                Frames(3);
+
+                const bool trigger = ta || tb;
+                // Solid shapes only meet when one of them is moved by the simulation.
+                const int expected =
+                    (trigger || ka == Kind::Dynamic || kb == Kind::Dynamic) ? 1 : 0;
+                const std::string enter = trigger ? "TriggerEnter:" : "CollisionEnter:";
+                const std::string exit = trigger ? "TriggerExit:" : "CollisionExit:";
+                EXPECT_EQ(Heard(a).Count(enter + "B"), expected);
+                EXPECT_EQ(Heard(b).Count(enter + "A"), expected);
+
+                a->transform().SetPosition({-10.0f, 0.0f, 0.0f});
+                Frames(3);
+                EXPECT_EQ(Heard(a).Count(exit + "B"), expected);
+                EXPECT_EQ(Heard(b).Count(exit + "A"), expected);
+                // Nothing of the other kind, and nothing twice.
+                EXPECT_EQ(Heard(a).heard.size(), static_cast<std::size_t>(2 * expected));
+                EXPECT_EQ(Heard(b).heard.size(), static_cast<std::size_t>(2 * expected));
+            }
+        }
+    }
+}
+
+// Two non-dynamic triggers meeting as one moves through the other, as a moving gap trigger
+// passes a still recycling region: by its own velocity, and carried by a moving parent.
+TEST_F(PhysicsTest, NonDynamicTriggersMeetAsOneMovesThroughTheOther) {
+    struct Case {
+        const char* name;
+        Kind still;
+        bool byParent;  // the mover is a body-less child of a parent moved by its transform
+    };
+    const Case cases[] = {{"kinematic by velocity past a bare collider", Kind::None, false},
+                          {"kinematic by velocity past a static body", Kind::Static, false},
+                          {"bare child of a moving parent past a static body", Kind::Static, true},
+                          {"bare child of a moving parent past a bare collider", Kind::None, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Entity* still = Make("Region", c.still, true, {0.0f, 0.0f});
+        Entity* parent = nullptr;
+        Entity* mover = nullptr;
+        if (c.byParent) {
+            parent = world->CreateEntity("Pair");
+            parent->transform().SetPosition({-3.0f, 0.0f, 0.0f});
+            mover = Make("Gap", Kind::None, true, {-3.0f, 0.5f}, parent);
+        } else {
+            mover = Make("Gap", Kind::Kinematic, true, {-3.0f, 0.5f});
+            mover->GetBehaviour<Rigidbody2D>()->SetVelocity({3.0f, 0.0f});
+        }
+        int enteredAt = -1;
+        int leftAt = -1;
+        for (int frame = 0; frame < 120; ++frame) {
+            if (parent != nullptr) parent->transform().Translate({0.05f, 0.0f, 0.0f});
+            world->Frame();
+            if (enteredAt < 0 && Heard(still).Count("TriggerEnter:Gap") == 1) enteredAt = frame;
+            if (leftAt < 0 && Heard(still).Count("TriggerExit:Gap") == 1) leftAt = frame;
+        }
+        // Edges meet after 2 units (40 frames at 0.05 a frame) and part after 4.
+        EXPECT_NEAR(enteredAt, 40, 2);
+        EXPECT_NEAR(leftAt, 80, 2);
+        EXPECT_EQ(Heard(mover).Count("TriggerEnter:Region"), 1);
+        EXPECT_EQ(Heard(mover).Count("TriggerExit:Region"), 1);
+    }
+}
+
+TEST_F(PhysicsTest, ContactsEndWhenAColliderIsDisabledDeactivatedOrDestroyed) {
+    enum class End {
+        DisableCollider,
+        DeactivateEntity,
+        DeactivateParent,
+        DestroyEntity,
+        DestroyCollider
+    };
+    const std::pair<End, const char*> cases[] = {{End::DisableCollider, "collider disabled"},
+                                                 {End::DeactivateEntity, "entity deactivated"},
+                                                 {End::DeactivateParent, "parent deactivated"},
+                                                 {End::DestroyEntity, "entity destroyed"},
+                                                 {End::DestroyCollider, "collider destroyed"}};
+    for (auto [end, name] : cases) {
+        SCOPED_TRACE(name);
+        Reset();
+        Entity* holder = world->CreateEntity("Holder");
+        Entity* a = Make("A", Kind::None, true, {0.0f, 0.0f}, holder);
+        Entity* b = Make("B", Kind::Dynamic, false, {0.3f, 0.0f});
+        Frames(2);
+        ASSERT_EQ(Heard(b).Count("TriggerEnter:A"), 1);
+        switch (end) {
+            case End::DisableCollider:
+                a->GetBehaviour<BoxCollider2D>()->SetEnabled(false);
+                break;
+            case End::DeactivateEntity:
+                a->SetActive(false);
+                break;
+            case End::DeactivateParent:
+                holder->SetActive(false);
+                break;
+            case End::DestroyEntity:
+                world->Destroy(a);
+                break;
+            case End::DestroyCollider:
+                world->Destroy(a->GetBehaviour<BoxCollider2D>());
+                break;
+        }
+        Frames(2);
+        EXPECT_EQ(Heard(b).Count("TriggerExit:A"), 1);
+        EXPECT_EQ(Heard(b).heard.size(), 2u);
+        if (end == End::DisableCollider || end == End::DestroyCollider) {
+            // The collider's own entity is still active: it hears the exit too.
+            EXPECT_EQ(Heard(a).Count("TriggerExit:B"), 1);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, ReenablingAColliderEntersAgain) {
+    Entity* a = Make("A", Kind::None, true, {0.0f, 0.0f});
+    Entity* b = Make("B", Kind::Kinematic, false, {0.3f, 0.0f});
+    Frames(2);
+    a->GetBehaviour<BoxCollider2D>()->SetEnabled(false);
+    Frames(2);
+    a->GetBehaviour<BoxCollider2D>()->SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(Heard(b).heard,
+              (std::vector<std::string>{"TriggerEnter:A", "TriggerExit:A", "TriggerEnter:A"}));
+}
+
+// A collider on a child of a body reports to the child and to the body's entity, and the
+// other side sees the child's collider, its entity and the body.
+TEST_F(PhysicsTest, ACollisionReachesTheBodyOfAChildColliderAndCarriesTheOtherSide) {
+    Entity* bird = world->CreateEntity("Bird");
+    bird->AddBehaviour<Rigidbody2D>()->SetVelocity({0.0f, -4.0f});
+    bird->AddBehaviour<ContactRecorder>();
+    bird->transform().SetPosition({0.0f, 2.0f, 0.0f});
+    Entity* wing = world->CreateEntity("Wing", bird);
+    wing->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    wing->AddBehaviour<CircleCollider2D>()->SetRadius(0.5f);
+    wing->AddBehaviour<ContactRecorder>();
+    Entity* ground = Make("Ground", Kind::None, false, {0.0f, 0.0f});
+    ground->SetTag("Ground");
+    Frames(40);
+
+    EXPECT_EQ(Heard(bird).Count("CollisionEnter:Ground"), 1);
+    EXPECT_EQ(Heard(wing).Count("CollisionEnter:Ground"), 1);
+    ASSERT_EQ(Heard(ground).Count("CollisionEnter:Wing"), 1);
+    const Collision2D& seen = Heard(ground).collisions.at(0);
+    EXPECT_EQ(seen.entity, wing);
+    EXPECT_EQ(seen.rigidbody, bird->GetBehaviour<Rigidbody2D>());
+    EXPECT_EQ(seen.otherCollider, ground->GetBehaviour<BoxCollider2D>());
+    ASSERT_FALSE(seen.contacts.empty());
+    EXPECT_LT(seen.contacts[0].normal.y, -0.9f)
+        << "points away from the bird, down into the ground";
+    EXPECT_LT(seen.relativeVelocity.y, -1.0f);
+    const Collision2D& birdSaw = Heard(bird).collisions.at(0);
+    EXPECT_TRUE(birdSaw.collider->CompareTag("Ground"));
+    EXPECT_GT(birdSaw.contacts.at(0).normal.y, 0.9f)
+        << "points away from the ground, up into the bird";
+    EXPECT_EQ(wing->GetBehaviour<CircleCollider2D>()->attachedRigidbody(),
+              bird->GetBehaviour<Rigidbody2D>());
+    // The bird rests on the ground: its circle's bottom on the box's top.
+    EXPECT_NEAR(bird->transform().position().y, 1.0f, 0.05f);
+}
+
+// World scale and rotation shape the collider: a unit box scaled 4 wide (and turned) reaches
+// a small probe it would otherwise miss.
+TEST_F(PhysicsTest, WorldScaleAndRotationShapeTheCollider) {
+    struct Case {
+        const char* name;
+        Vec3 scale;
+        float rotation;
+        Vec2 probe;
+        bool meets;
+    };
+    const Case cases[] = {{"unscaled misses", {1, 1, 1}, 0, {3.5f, 0}, false},
+                          {"scaled 4 wide reaches", {4, 1, 1}, 0, {3.5f, 0}, true},
+                          {"scaled and turned misses sideways", {4, 1, 1}, 90, {3.5f, 0}, false},
+                          {"scaled and turned reaches up", {4, 1, 1}, 90, {2.0f, 1.8f}, true},
+                          {"parent's scale counts", {2, 2, 1}, 0, {2.9f, 0}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Entity* parent = world->CreateEntity("Parent");
+        Entity* box = Make("Box", Kind::None, true, {2.0f, 0.0f}, parent);
+        if (std::string(c.name) == "parent's scale counts") {
+            parent->transform().SetLocalScale(c.scale);
+            box->transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+        } else {
+            box->transform().SetLocalScale(c.scale);
+            box->transform().SetLocalEulerAngles({0, 0, c.rotation});
+        }
+        Entity* probe = world->CreateEntity("Probe");
+        probe->transform().SetPosition({c.probe.x, c.probe.y, 0.0f});
+        probe->AddBehaviour<Rigidbody2D>();
+        probe->AddBehaviour<CircleCollider2D>()->SetRadius(0.1f);
+        Frames(2);
+        EXPECT_EQ(Heard(box).Count("TriggerEnter:Probe"), c.meets ? 1 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
