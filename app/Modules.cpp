@@ -4,6 +4,7 @@
 #include "app/Modules.h"
 
 #include "app/AppHooks.h"
+#include "engine/physics/PhysicsModule.h"
 
 void InstallModules(engine::World& world, const AppOptions& options) {
     (void)world;
@@ -13,6 +14,7 @@ void InstallModules(engine::World& world, const AppOptions& options) {
     // Also wires the harness script: SetScriptTarget(...).
 
     // --- physics (PhysicsModule) ---
+    engine::PhysicsModule::Install(world);
 
     // --- tweens (TweenModule) ---
 
