@@ -1,0 +1,28 @@
+# The Debian packages that building, playing and testing soary need, and their installer.
+# Sourced by tools/play.sh, tools/test.sh and .ci/run.
+
+SOARY_PACKAGES=(
+    build-essential cmake g++ pkg-config git
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+    libbox2d-dev nlohmann-json3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-dejavu-core xvfb xauth python3 python3-pil
+)
+
+# Installs whichever of the packages are missing (with sudo when not root).
+soary_install_packages() {
+    local missing=()
+    local p
+    for p in "${SOARY_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [[ ${#missing[@]} -eq 0 ]]; then
+        echo "soary: every package is installed"
+        return 0
+    fi
+    local sudo=()
+    if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+    echo "soary: installing ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
