@@ -5,6 +5,7 @@
 
 #include "app/AppHooks.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/tween/TweenModule.h"
 
 void InstallModules(engine::World& world, const AppOptions& options) {
     (void)world;
@@ -17,6 +18,7 @@ void InstallModules(engine::World& world, const AppOptions& options) {
     engine::PhysicsModule::Install(world);
 
     // --- tweens (TweenModule) ---
+    engine::TweenModule::Install(world);
 
     // --- audio (AudioModule) ---
 

@@ -1,0 +1,197 @@
+#include "engine/tween/TweenModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+namespace {
+
+float ShortestTurn(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d < -180.0f) d += 360.0f;
+    return d;
+}
+
+}  // namespace
+
+TweenModule& TweenModule::Install(World& world) {
+    if (auto* existing = world.GetModule<TweenModule>()) return *existing;
+    return *world.AddModule(std::make_unique<TweenModule>());
+}
+
+TweenModule* TweenModule::Find() {
+    return World::Exists() ? &Install(World::Get()) : nullptr;
+}
+
+TweenHandle TweenModule::Add(std::unique_ptr<TweenData> tween) {
+    tween->id = nextId_++;
+    const TweenHandle handle(tween->id);
+    byId_[tween->id] = tween.get();
+    tweens_.push_back(std::move(tween));
+    return handle;
+}
+
+TweenData* TweenModule::Get(std::uint64_t id) {
+    auto it = byId_.find(id);
+    if (it == byId_.end() || it->second->dead || TargetGone(*it->second)) return nullptr;
+    return it->second;
+}
+
+void TweenModule::Kill(std::uint64_t id, bool complete) {
+    if (TweenData* t = Get(id)) Finish(*t, complete);
+}
+
+int TweenModule::KillTarget(const Object& target, bool complete) {
+    // Gather first: completions may start or kill tweens.
+    std::vector<std::uint64_t> ids;
+    for (auto& t : tweens_) {
+        if (!t->dead && Targets(*t, target)) ids.push_back(t->id);
+    }
+    for (auto id : ids) Kill(id, complete);
+    return static_cast<int>(ids.size());
+}
+
+void TweenModule::KillAll(bool complete) {
+    std::vector<std::uint64_t> ids;
+    for (auto& t : tweens_) {
+        if (!t->dead) ids.push_back(t->id);
+    }
+    for (auto id : ids) Kill(id, complete);
+}
+
+bool TweenModule::IsTweening(const Object& target) const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const auto& t) {
+        return !t->dead && !TargetGone(*t) && Targets(*t, target);
+    });
+}
+
+int TweenModule::activeCount() const {
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [this](const auto& t) {
+        return !t->dead && !TargetGone(*t);
+    }));
+}
+
+void TweenModule::Tweens() {
+    const World& world = World::Get();
+    // Tweens made while this runs (by completions) start next frame.
+    const std::size_t n = tweens_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        TweenData& t = *tweens_[i];
+        if (t.dead) continue;
+        if (TargetGone(t)) {
+            t.dead = true;  // quietly
+            continue;
+        }
+        Advance(t, t.realTime ? world.unscaledDeltaTime() : world.deltaTime());
+    }
+    Purge();
+}
+
+void TweenModule::OnEntityDestroyed(Entity& entity) {
+    for (auto& t : tweens_) {
+        if (Targets(*t, entity)) t->dead = true;
+    }
+}
+
+void TweenModule::OnBehaviourDestroyed(Behaviour& behaviour) {
+    for (auto& t : tweens_) {
+        if (t->hasTarget && t->target.get() == &behaviour) t->dead = true;
+    }
+}
+
+void TweenModule::Advance(TweenData& t, float dt) {
+    if (!(dt > 0.0f)) return;
+    if (t.waited < t.delay) {
+        t.waited += dt;
+        if (t.waited < t.delay) return;
+        dt = t.waited - t.delay;
+    }
+    if (!t.started) Start(t);
+    t.elapsed += dt;
+    const double total = t.loops < 0 ? -1.0 : static_cast<double>(t.duration) * t.loops;
+    if (t.duration <= 0.0f || (total >= 0.0 && t.elapsed >= total)) {
+        Finish(t, true);
+        return;
+    }
+    const int cycle = static_cast<int>(std::floor(t.elapsed / t.duration));
+    const float progress =
+        static_cast<float>((t.elapsed - static_cast<double>(cycle) * t.duration) / t.duration);
+    if (t.components > 0) t.set(ValueAt(t, cycle, progress));
+}
+
+void TweenModule::Start(TweenData& t) {
+    t.started = true;
+    if (t.components == 0) return;
+    t.from = t.get();
+    for (int i = 0; i < t.components; ++i) {
+        t.change[i] = t.shortestAngles ? ShortestTurn(t.from[i], t.to[i]) : t.to[i] - t.from[i];
+    }
+}
+
+TweenValues TweenModule::ValueAt(const TweenData& t, int cycle, float progress) const {
+    float k = 0.0f;
+    switch (t.loopType) {
+        case LoopType::Restart:
+            k = Evaluate(t.ease, progress);
+            break;
+        case LoopType::Yoyo:
+            k = Evaluate(t.ease, cycle % 2 == 0 ? progress : 1.0f - progress);
+            break;
+        case LoopType::Incremental:
+            k = static_cast<float>(cycle) + Evaluate(t.ease, progress);
+            break;
+    }
+    TweenValues v = t.from;
+    for (int i = 0; i < t.components; ++i) v[i] = t.from[i] + t.change[i] * k;
+    return v;
+}
+
+TweenValues TweenModule::EndValue(const TweenData& t) const {
+    const int loops = t.loops < 0 ? 1 : std::max(t.loops, 1);
+    float k = 1.0f;
+    if (t.loopType == LoopType::Yoyo) k = loops % 2 == 1 ? 1.0f : 0.0f;
+    if (t.loopType == LoopType::Incremental) k = static_cast<float>(loops);
+    TweenValues v = t.from;
+    for (int i = 0; i < t.components; ++i) v[i] = t.from[i] + t.change[i] * k;
+    return v;
+}
+
+void TweenModule::Finish(TweenData& t, bool complete) {
+    if (t.dead) return;
+    t.dead = true;
+    if (!complete) return;
+    if (t.components > 0) {
+        if (!t.started) Start(t);
+        t.set(EndValue(t));
+    }
+    if (t.onComplete) {
+        auto callback = std::move(t.onComplete);
+        callback();
+    }
+}
+
+bool TweenModule::TargetGone(const TweenData& t) const {
+    if (!t.hasTarget) return false;
+    const Object* o = t.target.get();
+    return o == nullptr || o->IsDestroying();
+}
+
+bool TweenModule::Targets(const TweenData& t, const Object& target) const {
+    if (!t.hasTarget) return false;
+    const Object* o = t.target.get();
+    if (o == &target) return true;
+    const auto* b = dynamic_cast<const Behaviour*>(o);
+    return b != nullptr && &b->entity() == &target;
+}
+
+void TweenModule::Purge() {
+    for (auto& t : tweens_) {
+        if (t->dead) byId_.erase(t->id);
+    }
+    std::erase_if(tweens_, [](const auto& t) { return t->dead; });
+}
+
+}  // namespace engine

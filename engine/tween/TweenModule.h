@@ -1,0 +1,80 @@
+// Runs the tweens in the frame's tween phase.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+using TweenValues = std::array<float, 4>;
+
+// One tween's settings and progress.
+struct TweenData {
+    std::uint64_t id = 0;
+    bool hasTarget = false;
+    Handle<Object> target;
+
+    int components = 0;  // 0: a delayed call, which only waits and completes
+    std::function<TweenValues()> get;
+    std::function<void(const TweenValues&)> set;
+    TweenValues to{};
+    bool shortestAngles = false;  // rotation in the fast mode
+
+    float duration = 0.0f;
+    float delay = 0.0f;
+    Ease ease = Ease::OutQuad;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    bool realTime = false;
+    std::function<void()> onComplete;
+
+    // Progress.
+    bool started = false;
+    bool dead = false;
+    double elapsed = 0.0;
+    float waited = 0.0f;
+    TweenValues from{};
+    TweenValues change{};
+};
+
+class TweenModule final : public WorldModule {
+  public:
+    static TweenModule& Install(World& world);
+    // The world's tween module, installed on first use; none without a world.
+    static TweenModule* Find();
+
+    TweenHandle Add(std::unique_ptr<TweenData> tween);
+    TweenData* Get(std::uint64_t id);
+    void Kill(std::uint64_t id, bool complete);
+    int KillTarget(const Object& target, bool complete);
+    void KillAll(bool complete);
+    bool IsTweening(const Object& target) const;
+    int activeCount() const;
+
+    void Tweens() override;
+    void OnEntityDestroyed(Entity& entity) override;
+    void OnBehaviourDestroyed(Behaviour& behaviour) override;
+
+  private:
+    void Advance(TweenData& t, float dt);
+    void Start(TweenData& t);
+    TweenValues ValueAt(const TweenData& t, int cycle, float progress) const;
+    TweenValues EndValue(const TweenData& t) const;
+    void Finish(TweenData& t, bool complete);
+    bool TargetGone(const TweenData& t) const;
+    bool Targets(const TweenData& t, const Object& target) const;
+    void Purge();
+
+    std::vector<std::unique_ptr<TweenData>> tweens_;
+    std::unordered_map<std::uint64_t, TweenData*> byId_;
+    std::uint64_t nextId_ = 1;
+};
+
+}  // namespace engine
