@@ -7,7 +7,9 @@
 // them before World::Frame() for the frame they are due in).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,7 +73,6 @@ class InputModule final : public WorldModule {
     }
 
   private:
-    struct Pending;
     void ReadSdlEvents();
     void ApplyPending();
     void PointerPress(Vec2 screen);
@@ -91,6 +92,7 @@ class InputModule final : public WorldModule {
     bool releaseNextFrame_ = false;
     Vec2 mousePosition_;
     int touchCount_ = 0;
+    std::set<std::int64_t> fingers_;
     bool keysDown_[static_cast<int>(Key::Count)] = {};
     bool keysHeld_[static_cast<int>(Key::Count)] = {};
     bool backThisFrame_ = false;

@@ -26,6 +26,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+class Camera;
 class Font;
 class SpriteTexture;
 
@@ -61,8 +62,8 @@ class RenderModule final : public WorldModule {
     bool SaveScreenshot(const std::string& path);
     // Writes a screenshot at the next render phase.
     void RequestScreenshot(const std::string& path) { pendingScreenshot_ = path; }
-    // Draws everything into the target (and presents it when windowed).
-    void DrawFrame();
+    // Draws everything into the target (and presents it when windowed and PRESENT).
+    void DrawFrame(bool present = true);
     void SetAlwaysRender(bool always) { options_.alwaysRender = always; }
     bool alwaysRender() const { return options_.alwaysRender; }
     bool headless() const { return headless_; }
@@ -86,8 +87,9 @@ class RenderModule final : public WorldModule {
     Painter& painter() { return *painter_; }
 
   private:
-    void DrawWorld();
+    void DrawWorld(const Camera& camera);
     void DrawCanvases();
+    bool WriteScreenshot(const std::string& path);
 
     RenderOptions options_;
     bool headless_ = true;
@@ -97,7 +99,9 @@ class RenderModule final : public WorldModule {
     std::unique_ptr<Painter> painter_;
     std::string pendingScreenshot_;
     int framesDrawn_ = 0;
-    std::map<std::shared_ptr<const SpriteTexture>, SDL_Texture*> textures_;
+    std::unordered_map<const SpriteTexture*,
+                       std::pair<std::shared_ptr<const SpriteTexture>, SDL_Texture*>>
+        textures_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::unordered_map<std::uint64_t, SDL_Texture*> ownedTextures_;
 };

@@ -22,11 +22,10 @@ struct ButtonBinding {
     std::string op;         // "op": the operation's name
     std::string arg;        // "arg": its argument, when it takes one
 
-    void VisitFields(FieldVisitor& v) {
-        v.Field("target", target);
-        v.Field("op", op);
-        v.Field("arg", arg);
-    }
+    void VisitFields(FieldVisitor& v);
+
+  private:
+    std::string expected_;  // what the target must be, for the loader's error message
 };
 
 // The click event: the scene's bindings plus code listeners.

@@ -1,0 +1,121 @@
+#include "engine/anim/ParticleEffect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+std::vector<ParticleEffect*>& Registry() {
+    static std::vector<ParticleEffect*> all;
+    return all;
+}
+std::uint64_t g_sequence = 0;
+}  // namespace
+
+ENGINE_REGISTER(engine::ParticleEffect);
+
+ParticleEffect::ParticleEffect()
+    : rng_(static_cast<std::uint32_t>(0x9e3779b9u ^ (g_sequence + 1))), sequence_(++g_sequence) {
+    Registry().push_back(this);
+}
+
+ParticleEffect::~ParticleEffect() {
+    std::erase(Registry(), this);
+}
+
+void ParticleEffect::VisitFields(FieldVisitor& v) {
+    v.Field("sprite", sprite);
+    v.Field("playOnAwake", playOnAwake);
+    v.Field("loop", loop);
+    v.Field("duration", duration);
+    v.Field("burst", burst);
+    v.Field("rate", rate);
+    v.Field("maxParticles", maxParticles);
+    v.Field("lifetime", lifetime);
+    v.Field("speed", speed);
+    v.Field("speedVariation", speedVariation);
+    v.Field("direction", direction);
+    v.Field("spread", spread);
+    v.Field("gravity", gravity);
+    v.Field("startSize", startSize);
+    v.Field("endSize", endSize);
+    v.Field("startColor", startColor);
+    v.Field("endColor", endColor);
+    v.Field("sortingOrder", sortingOrder);
+}
+
+void ParticleEffect::Awake() {
+    if (playOnAwake) Play();
+}
+
+void ParticleEffect::Update() {
+    Simulate(World::Get().deltaTime());
+}
+
+void ParticleEffect::OnDisable() {
+    Stop(true);
+}
+
+void ParticleEffect::Play() {
+    emitting_ = true;
+    emitTime_ = 0.0f;
+    emitCarry_ = 0.0f;
+    Emit(burst);
+}
+
+void ParticleEffect::Stop(bool clear) {
+    emitting_ = false;
+    if (clear) particles_.clear();
+}
+
+void ParticleEffect::Simulate(float dt) {
+    if (dt <= 0.0f) return;
+    for (auto& p : particles_) {
+        p.age += dt;
+        p.velocity.y -= gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+    if (!emitting_) return;
+    emitTime_ += dt;
+    emitCarry_ += rate * dt;
+    const int due = static_cast<int>(emitCarry_);
+    emitCarry_ -= static_cast<float>(due);
+    Emit(due);
+    if (emitTime_ >= duration) {
+        if (loop) {
+            emitTime_ -= duration;
+            Emit(burst);
+        } else {
+            emitting_ = false;
+        }
+    }
+}
+
+void ParticleEffect::Emit(int count) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+        const float angle = (direction + (unit(rng_) - 0.5f) * spread) * math::kDeg2Rad;
+        const float v = speed * (1.0f - speedVariation * unit(rng_));
+        Particle p;
+        p.velocity = {std::cos(angle) * v, std::sin(angle) * v};
+        p.life = std::max(0.01f, lifetime);
+        particles_.push_back(p);
+    }
+}
+
+Color ParticleEffect::ColorOf(const Particle& p) const {
+    return math::Lerp(startColor, endColor, math::Clamp01(p.age / p.life));
+}
+
+float ParticleEffect::SizeOf(const Particle& p) const {
+    return math::Lerp(startSize, endSize, math::Clamp01(p.age / p.life));
+}
+
+const std::vector<ParticleEffect*>& ParticleEffect::All() {
+    return Registry();
+}
+
+}  // namespace engine

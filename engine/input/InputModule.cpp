@@ -1,0 +1,353 @@
+#include "engine/input/InputModule.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
+
+namespace engine {
+namespace {
+
+InputModule* g_instance = nullptr;
+
+// How many frames a scripted shake lasts, and how hard it shakes (in g).
+constexpr int kShakeFrames = 10;
+constexpr float kShakeStrength = 3.0f;
+
+// A press that moves further than this (a fraction of the screen width) is a drag, not a tap.
+constexpr float kDragThreshold = 0.02f;
+
+}  // namespace
+
+InputModule& InputModule::Install(World& world) {
+    return *world.AddModule(std::make_unique<InputModule>());
+}
+
+InputModule* InputModule::Instance() {
+    return g_instance;
+}
+
+InputModule::InputModule() {
+    g_instance = this;
+}
+
+InputModule::~InputModule() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void InputModule::Input() {
+    mouseDown_ = false;
+    mouseUp_ = false;
+    backThisFrame_ = false;
+    for (bool& k : keysDown_) k = false;
+    touchCount_ = static_cast<int>(fingers_.size());
+
+    if (shakeFramesLeft_ > 0) {
+        const float side = (shakeFramesLeft_ % 2 == 0) ? kShakeStrength : -kShakeStrength;
+        acceleration_ = {side, restAcceleration_.y, restAcceleration_.z};
+        --shakeFramesLeft_;
+    } else {
+        acceleration_ = restAcceleration_;
+    }
+
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) ReadSdlEvents();
+    ApplyPending();
+}
+
+void InputModule::ApplyPending() {
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (auto& action : pending) action();
+}
+
+// ---------------------------------------------------------------- injected actions
+
+void InputModule::Tap(Vec2 screen) {
+    pending_.push_back([this, screen] {
+        PointerPress(screen);
+        touchCount_ = std::max(touchCount_, 1);
+        PointerRelease(screen);
+    });
+}
+
+void InputModule::Tap() {
+    pending_.push_back([this] {
+        Vec2 at{Screen::width() * 0.5f, Screen::height() * 0.5f};
+        if (Button* control = UIEventSystem::TapControl()) {
+            if (auto* rt = control->GetBehaviour<RectTransform>()) {
+                const auto corners = rt->GetWorldCorners();
+                at = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+            }
+        }
+        PointerPress(at);
+        touchCount_ = std::max(touchCount_, 1);
+        PointerRelease(at);
+    });
+}
+
+void InputModule::Click(const std::string& entityName) {
+    pending_.push_back([entityName] {
+        if (!World::Exists()) return;
+        Button* found = nullptr;
+        for (Button* b : World::Get().FindObjectsOfType<Button>(true)) {
+            if (b->entity().name() != entityName) continue;
+            if (b->IsInteractable()) {
+                b->Click();
+                return;
+            }
+            if (found == nullptr) found = b;
+        }
+        if (found == nullptr) {
+            Log::Error("Click: no button named '" + entityName + "'");
+        } else {
+            Log::Error("Click: button '" + entityName + "' is not active and interactable");
+        }
+    });
+}
+
+void InputModule::Drag(float items) {
+    pending_.push_back([this, items] {
+        if (dragHandler_) {
+            dragHandler_(items);
+        } else {
+            Log::Info("Drag: nothing receives drags");
+        }
+    });
+}
+
+void InputModule::Back() {
+    pending_.push_back([this] { RaiseBack(); });
+}
+
+void InputModule::Shake() {
+    pending_.push_back([this] {
+        shakeFramesLeft_ = kShakeFrames;
+        acceleration_ = {kShakeStrength, restAcceleration_.y, restAcceleration_.z};
+    });
+}
+
+void InputModule::Pause() {
+    pending_.push_back([] {
+        if (World::Exists()) World::Get().SetApplicationPaused(true);
+    });
+}
+
+void InputModule::Resume() {
+    pending_.push_back([] {
+        if (World::Exists()) World::Get().SetApplicationPaused(false);
+    });
+}
+
+void InputModule::SetDragHandler(std::function<void(float)> handler, float pixelsPerItem) {
+    dragHandler_ = std::move(handler);
+    pixelsPerItem_ = pixelsPerItem > 0.0f ? pixelsPerItem : 200.0f;
+}
+
+// ---------------------------------------------------------------- the pointer
+
+void InputModule::PointerPress(Vec2 screen) {
+    mouseDown_ = true;
+    mouseHeld_ = true;
+    mousePosition_ = screen;
+    pressStart_ = screen;
+    lastDragPoint_ = screen;
+    dragging_ = false;
+    pressedButton_.Reset(UIEventSystem::ButtonAt(screen));
+}
+
+void InputModule::PointerMove(Vec2 screen) {
+    mousePosition_ = screen;
+    if (!mouseHeld_) return;
+    if (!dragging_ && std::fabs(screen.x - pressStart_.x) > kDragThreshold * Screen::width())
+        dragging_ = true;
+    if (dragging_ && dragHandler_) {
+        const float items = (screen.x - lastDragPoint_.x) / pixelsPerItem_;
+        lastDragPoint_ = screen;
+        if (items != 0.0f) dragHandler_(items);
+    }
+}
+
+void InputModule::PointerRelease(Vec2 screen) {
+    mouseUp_ = true;
+    mouseHeld_ = false;
+    mousePosition_ = screen;
+    // A click is a press and a release on the same button without a drag in between.
+    auto* pressed = dynamic_cast<Button*>(pressedButton_.get());
+    pressedButton_.Reset();
+    if (dragging_ || pressed == nullptr) return;
+    if (UIEventSystem::ButtonAt(screen) == pressed) pressed->Click();
+}
+
+void InputModule::RaiseBack() {
+    backThisFrame_ = true;
+    backEvent.Raise(this, BackEventArgs{});
+}
+
+void InputModule::KeyPressed(Key key) {
+    keysDown_[static_cast<int>(key)] = true;
+    keysHeld_[static_cast<int>(key)] = true;
+    switch (key) {
+        case Key::Space:
+        case Key::Return:
+            Tap();
+            break;
+        case Key::Escape:
+        case Key::Back:
+            RaiseBack();
+            break;
+        case Key::Left:
+            Drag(1.0f);
+            break;
+        case Key::Right:
+            Drag(-1.0f);
+            break;
+        default:
+            break;
+    }
+}
+
+Vec2 InputModule::WindowToScreen(float x, float y) const {
+    // The renderer's logical size turns window coordinates into screen pixels already.
+    return {x, static_cast<float>(Screen::height()) - y};
+}
+
+namespace {
+bool MapKey(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            key = Key::Return;
+            return true;
+        case SDLK_ESCAPE:
+            key = Key::Escape;
+            return true;
+        case SDLK_AC_BACK:
+            key = Key::Back;
+            return true;
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SetPaused(bool paused) {
+    if (World::Exists() && World::Get().applicationPaused() != paused)
+        World::Get().SetApplicationPaused(paused);
+}
+}  // namespace
+
+void InputModule::ReadSdlEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                if (World::Exists()) World::Get().Quit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetPaused(false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    SetPaused(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    SetPaused(false);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    PointerPress(WindowToScreen(static_cast<float>(e.button.x),
+                                                static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                PointerMove(
+                    WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    PointerRelease(WindowToScreen(static_cast<float>(e.button.x),
+                                                  static_cast<float>(e.button.y)));
+                break;
+            case SDL_FINGERDOWN:
+                fingers_.insert(e.tfinger.fingerId);
+                touchCount_ = std::max(touchCount_, static_cast<int>(fingers_.size()));
+                break;
+            case SDL_FINGERUP:
+                fingers_.erase(e.tfinger.fingerId);
+                break;
+            case SDL_KEYDOWN: {
+                Key key;
+                if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, key)) KeyPressed(key);
+                break;
+            }
+            case SDL_KEYUP: {
+                Key key;
+                if (MapKey(e.key.keysym.sym, key)) keysHeld_[static_cast<int>(key)] = false;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the polled view
+
+namespace {
+const InputModule* Module() {
+    return InputModule::Instance();
+}
+}  // namespace
+
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && Module() != nullptr && Module()->mouseDown();
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && Module() != nullptr && (Module()->mouseHeld() || Module()->mouseDown());
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && Module() != nullptr && Module()->mouseUp();
+}
+Vec3 Input::mousePosition() {
+    return Module() != nullptr ? Vec3(Module()->mousePosition()) : Vec3{};
+}
+int Input::touchCount() {
+    return Module() != nullptr ? Module()->touchCount() : 0;
+}
+bool Input::GetKeyDown(Key key) {
+    return Module() != nullptr && Module()->keyDown(key);
+}
+bool Input::GetKey(Key key) {
+    return Module() != nullptr && (Module()->keyHeld(key) || Module()->keyDown(key));
+}
+bool Input::backPressed() {
+    return Module() != nullptr && Module()->backPressed();
+}
+Vec3 Input::acceleration() {
+    return Module() != nullptr ? Module()->acceleration() : Vec3{0.0f, -1.0f, 0.0f};
+}
+
+}  // namespace engine

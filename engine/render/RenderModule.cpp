@@ -1,0 +1,322 @@
+#include "engine/render/RenderModule.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/anim/ParticleEffect.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+namespace {
+
+RenderModule* g_instance = nullptr;
+
+// One thing drawn in the world pass, with its sort key.
+struct WorldItem {
+    int order;
+    float z;
+    std::uint64_t sequence;
+    SpriteRenderer* sprite;
+    ParticleEffect* effect;
+};
+
+}  // namespace
+
+RenderModule& RenderModule::Install(World& world, const RenderOptions& options) {
+    Sprite::RegisterLoader();
+    Font::RegisterLoader();
+    return *world.AddModule(std::make_unique<RenderModule>(options));
+}
+
+RenderModule* RenderModule::Instance() {
+    return g_instance;
+}
+
+RenderModule::RenderModule(const RenderOptions& options)
+    : options_(options), headless_(options.headless) {
+    options_.width = std::max(1, options_.width);
+    options_.height = std::max(1, options_.height);
+    if (!headless_) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("Cannot start the video system (") + SDL_GetError() +
+                       "); drawing offscreen");
+            headless_ = true;
+        } else {
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+            window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                                       options_.windowHeight,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (window_ != nullptr) {
+                Uint32 flags =
+                    SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+                renderer_ = SDL_CreateRenderer(window_, -1, flags);
+                if (renderer_ == nullptr)
+                    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            }
+            if (renderer_ == nullptr) {
+                Log::Error(std::string("Cannot open the game window (") + SDL_GetError() +
+                           "); drawing offscreen");
+                if (window_ != nullptr) SDL_DestroyWindow(window_);
+                window_ = nullptr;
+                SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+                headless_ = true;
+            } else {
+                // The 9:16 screen is letterboxed inside whatever size the window takes.
+                SDL_RenderSetLogicalSize(renderer_, options_.width, options_.height);
+            }
+        }
+    }
+    if (headless_) {
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(target_);
+        if (renderer_ == nullptr)
+            Log::Error(std::string("Cannot create the offscreen renderer: ") + SDL_GetError());
+    }
+    if (renderer_ != nullptr) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    painter_ = std::make_unique<Painter>(*this, renderer_, options_.width, options_.height);
+    Screen::SetSize(options_.width, options_.height);
+    g_instance = this;
+}
+
+RenderModule::~RenderModule() {
+    for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.second);
+    for (auto& [key, texture] : ownedTextures_) SDL_DestroyTexture(texture);
+    for (auto& [key, font] : fonts_) {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (target_ != nullptr) SDL_FreeSurface(target_);
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (g_instance == this) {
+        g_instance = nullptr;
+        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    }
+}
+
+void RenderModule::Render() {
+    for (Canvas* c : Canvas::All()) c->Fit();
+    const bool due = !pendingScreenshot_.empty();
+    if (!headless_ || options_.alwaysRender || due) DrawFrame(!due);
+    if (due) {
+        const std::string path = std::move(pendingScreenshot_);
+        pendingScreenshot_.clear();
+        WriteScreenshot(path);
+        if (!headless_) SDL_RenderPresent(renderer_);
+    }
+}
+
+void RenderModule::OnBehaviourDestroyed(Behaviour& behaviour) {
+    auto it = ownedTextures_.find(behaviour.InstanceId());
+    if (it == ownedTextures_.end()) return;
+    SDL_DestroyTexture(it->second);
+    ownedTextures_.erase(it);
+}
+
+bool RenderModule::SaveScreenshot(const std::string& path) {
+    for (Canvas* c : Canvas::All()) c->Fit();
+    DrawFrame(false);
+    const bool ok = WriteScreenshot(path);
+    if (!headless_) SDL_RenderPresent(renderer_);
+    return ok;
+}
+
+bool RenderModule::WriteScreenshot(const std::string& path) {
+    if (renderer_ == nullptr) return false;
+    int result = -1;
+    if (headless_) {
+        result = IMG_SavePNG(target_, path.c_str());
+    } else {
+        int w = 0, h = 0;
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (shot != nullptr && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                    shot->pixels, shot->pitch) == 0) {
+            result = IMG_SavePNG(shot, path.c_str());
+        }
+        if (shot != nullptr) SDL_FreeSurface(shot);
+        SDL_RenderSetLogicalSize(renderer_, options_.width, options_.height);
+    }
+    if (result != 0) {
+        Log::Error("Screenshot '" + path + "' could not be written: " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+void RenderModule::DrawFrame(bool present) {
+    if (renderer_ == nullptr) return;
+    painter_->ResetCounters();
+    Camera* camera = Camera::Drawing();
+    if (!headless_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    painter_->Clear(camera != nullptr ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
+    if (camera != nullptr) DrawWorld(*camera);
+    DrawCanvases();
+    ++framesDrawn_;
+    if (present && !headless_) SDL_RenderPresent(renderer_);
+}
+
+void RenderModule::DrawWorld(const Camera& camera) {
+    std::vector<WorldItem> items;
+    items.reserve(SpriteRenderer::All().size() + ParticleEffect::All().size());
+    for (SpriteRenderer* r : SpriteRenderer::All()) {
+        if (!r->sprite || !r->isActiveAndEnabled() || r->color.a <= 0.0f) continue;
+        items.push_back({r->sortingOrder, r->transform().position().z, r->sequence(), r, nullptr});
+    }
+    for (ParticleEffect* p : ParticleEffect::All()) {
+        if (p->particleCount() == 0 || !p->isActiveAndEnabled()) continue;
+        items.push_back({p->sortingOrder, p->transform().position().z, p->sequence(), nullptr, p});
+    }
+    // Lower sorting order first; within one, farther (greater z) first; then creation order.
+    std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        return std::make_tuple(a.order, -a.z, a.sequence) <
+               std::make_tuple(b.order, -b.z, b.sequence);
+    });
+    const Vec3 eye = camera.transform().position();
+    const float k = camera.PixelsPerUnit();
+    const float halfW = options_.width * 0.5f;
+    const float halfH = options_.height * 0.5f;
+    auto toScreen = [&](Vec3 p) {
+        return Vec2{(p.x - eye.x) * k + halfW, (p.y - eye.y) * k + halfH};
+    };
+    for (const WorldItem& item : items) {
+        if (item.sprite != nullptr) {
+            const SpriteRenderer& r = *item.sprite;
+            const Sprite& sprite = *r.sprite.get();
+            const Transform& t = r.transform();
+            const Vec3 scale = t.lossyScale();
+            const bool flipX = r.flipX != (scale.x < 0.0f);
+            const bool flipY = r.flipY != (scale.y < 0.0f);
+            const float sx = std::fabs(scale.x) * k;
+            const float sy = std::fabs(scale.y) * k;
+            const Vec2 size = r.LocalSize();
+            const float px = flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x;
+            const float py = flipY ? 1.0f - sprite.pivot.y : sprite.pivot.y;
+            const Vec2 pivot = toScreen(t.position());
+            const ScreenQuad quad{
+                {pivot.x - px * size.x * sx, pivot.y - py * size.y * sy, size.x * sx, size.y * sy},
+                pivot,
+                t.eulerAngles().z};
+            switch (r.drawMode) {
+                case SpriteDrawMode::Simple:
+                    painter_->DrawSprite(sprite, sprite.rect, quad, r.color, flipX, flipY);
+                    break;
+                case SpriteDrawMode::Sliced:
+                    painter_->DrawSliced(sprite, quad, r.color, sx / sprite.pixelsPerUnit);
+                    break;
+                case SpriteDrawMode::Tiled: {
+                    const Vec2 tile = sprite.worldSize();
+                    painter_->DrawTiled(sprite, quad, r.color, {tile.x * sx, tile.y * sy});
+                    break;
+                }
+            }
+        } else {
+            const ParticleEffect& e = *item.effect;
+            const Vec3 origin = e.transform().position();
+            for (const auto& p : e.particles()) {
+                const Vec2 c = toScreen(origin + Vec3(p.position));
+                const float half = e.SizeOf(p) * k * 0.5f;
+                const ScreenQuad quad{{c.x - half, c.y - half, half * 2.0f, half * 2.0f}, c, 0.0f};
+                if (e.sprite) {
+                    painter_->DrawSprite(*e.sprite.get(), e.sprite->rect, quad, e.ColorOf(p));
+                } else {
+                    painter_->FillRect(quad, e.ColorOf(p));
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// Draws ENTITY's graphics and then its children's, depth first, with the canvas groups'
+// alpha carried down. Nested canvases draw on their own turn.
+void DrawUiTree(Painter& painter, Entity& entity, float alpha, bool isRoot) {
+    if (!entity.activeInHierarchy()) return;
+    if (!isRoot && entity.GetBehaviour<Canvas>() != nullptr) return;
+    for (auto* group : entity.GetBehaviours<CanvasGroup>()) {
+        if (!group->enabled()) continue;
+        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+    }
+    for (auto& b : entity.behaviours()) {
+        auto* g = dynamic_cast<Graphic*>(b.get());
+        if (g == nullptr || !g->enabled() || g->IsDestroying() || alpha <= 0.0f) continue;
+        g->Draw(painter, alpha);
+    }
+    for (auto& child : entity.children()) DrawUiTree(painter, *child, alpha, false);
+}
+
+}  // namespace
+
+void RenderModule::DrawCanvases() {
+    for (Canvas* canvas : Canvas::InDrawOrder())
+        DrawUiTree(*painter_, canvas->entity(), 1.0f, true);
+}
+
+SDL_Texture* RenderModule::TextureOf(const std::shared_ptr<const SpriteTexture>& texture) {
+    if (!texture || renderer_ == nullptr) return nullptr;
+    auto it = textures_.find(texture.get());
+    if (it != textures_.end()) return it->second.second;
+    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, texture->surface());
+    if (made == nullptr) {
+        Log::Error("Cannot make a texture of '" + texture->file() + "': " + SDL_GetError());
+    } else {
+        SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    }
+    textures_.emplace(texture.get(), std::make_pair(texture, made));
+    return made;
+}
+
+TTF_Font* RenderModule::FontOf(const Font& font, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 1000);
+    const auto key = std::make_pair(font.path, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        Log::Error(std::string("Cannot start the font library: ") + TTF_GetError());
+    }
+    TTF_Font* opened = TTF_OpenFont(font.path.c_str(), pixelSize);
+    if (opened == nullptr) Log::Error("Cannot open font '" + font.path + "': " + TTF_GetError());
+    fonts_[key] = opened;
+    return opened;
+}
+
+SDL_Texture* RenderModule::CachedTexture(const Behaviour& owner) const {
+    auto it = ownedTextures_.find(owner.InstanceId());
+    return it == ownedTextures_.end() ? nullptr : it->second;
+}
+
+void RenderModule::SetCachedTexture(const Behaviour& owner, SDL_Texture* texture) {
+    auto it = ownedTextures_.find(owner.InstanceId());
+    if (it != ownedTextures_.end()) {
+        if (it->second != texture) SDL_DestroyTexture(it->second);
+        if (texture == nullptr) {
+            ownedTextures_.erase(it);
+            return;
+        }
+        it->second = texture;
+        return;
+    }
+    if (texture != nullptr) ownedTextures_.emplace(owner.InstanceId(), texture);
+}
+
+}  // namespace engine

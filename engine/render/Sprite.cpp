@@ -1,0 +1,176 @@
+#include "engine/render/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <map>
+
+#include "engine/core/Assets.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+SpriteTexture::SpriteTexture(std::string file, SDL_Surface* surface) : file_(std::move(file)) {
+    if (surface != nullptr && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        surface_ = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+    } else {
+        surface_ = surface;
+    }
+}
+
+SpriteTexture::~SpriteTexture() {
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+}
+
+int SpriteTexture::width() const {
+    return surface_ != nullptr ? surface_->w : 0;
+}
+int SpriteTexture::height() const {
+    return surface_ != nullptr ? surface_->h : 0;
+}
+
+std::shared_ptr<const SpriteTexture> SpriteTexture::Solid(int width, int height, Color color) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    auto byte = [](float v) { return static_cast<Uint8>(math::Clamp01(v) * 255.0f + 0.5f); };
+    SDL_FillRect(
+        s, nullptr,
+        SDL_MapRGBA(s->format, byte(color.r), byte(color.g), byte(color.b), byte(color.a)));
+    return std::make_shared<SpriteTexture>("<solid>", s);
+}
+
+std::shared_ptr<const Sprite> Sprite::FromTexture(std::string name,
+                                                  std::shared_ptr<const SpriteTexture> texture,
+                                                  float pixelsPerUnit, Vec2 pivot) {
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->rect = {0.0f, 0.0f, static_cast<float>(texture->width()),
+               static_cast<float>(texture->height())};
+    s->texture = std::move(texture);
+    s->pixelsPerUnit = pixelsPerUnit;
+    s->pivot = pivot;
+    return s;
+}
+
+namespace {
+
+// The manifest of the current assets root, read once.
+const Json* Manifest(std::string& error) {
+    static std::map<std::string, std::pair<bool, Json>> byRoot;
+    auto it = byRoot.find(Assets::Root());
+    if (it == byRoot.end()) {
+        Json json;
+        std::string readError;
+        const bool ok = Assets::ReadJson("sprites/sprites.json", json, readError);
+        if (ok && !json.is_object()) {
+            error = Assets::PathOf("sprites/sprites.json") + ": /: expected an object of sprites";
+            return nullptr;
+        }
+        it = byRoot.emplace(Assets::Root(), std::make_pair(ok, std::move(json))).first;
+    }
+    return it->second.first ? &it->second.second : nullptr;
+}
+
+// Texture files are shared by the sprites cut from them.
+std::shared_ptr<const SpriteTexture> LoadTexture(const std::string& file, std::string& error) {
+    static std::map<std::string, std::weak_ptr<const SpriteTexture>> cache;
+    const std::string path = Assets::PathOf("sprites/" + file);
+    if (auto it = cache.find(path); it != cache.end()) {
+        if (auto alive = it->second.lock()) return alive;
+    }
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (surface == nullptr) {
+        error = path + ": cannot be read (" + IMG_GetError() + ")";
+        return nullptr;
+    }
+    auto texture = std::make_shared<const SpriteTexture>(path, surface);
+    cache[path] = texture;
+    return texture;
+}
+
+bool ReadFloats(const Json& entry, const char* key, std::size_t count, float* out) {
+    if (!entry.contains(key)) return true;
+    const Json& v = entry[key];
+    if (!v.is_array() || v.size() != count) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!v[i].is_number()) return false;
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+
+std::shared_ptr<const void> LoadSprite(const std::string& name, std::string& error) {
+    const Json* manifest = Manifest(error);
+    if (!error.empty()) return nullptr;
+    const std::string where = Assets::PathOf("sprites/sprites.json") + ": /" + name;
+    std::string file = name + ".png";
+    const Json* entry = nullptr;
+    if (manifest != nullptr && manifest->contains(name)) {
+        entry = &(*manifest)[name];
+        if (!entry->is_object()) {
+            error = where + ": expected an object";
+            return nullptr;
+        }
+        if (entry->contains("file")) {
+            if (!(*entry)["file"].is_string()) {
+                error = where + "/file: expected a file name";
+                return nullptr;
+            }
+            file = (*entry)["file"].get<std::string>();
+            if (file.find("..") != std::string::npos || file.find('/') == 0) {
+                error = where + "/file: expected a file next to the manifest";
+                return nullptr;
+            }
+        }
+    }
+    auto texture = LoadTexture(file, error);
+    if (!texture) return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name;
+    sprite->rect = {0.0f, 0.0f, static_cast<float>(texture->width()),
+                    static_cast<float>(texture->height())};
+    if (entry != nullptr) {
+        float pivot[2] = {0.5f, 0.5f};
+        float ppu[1] = {100.0f};
+        float border[4] = {0, 0, 0, 0};
+        float rect[4] = {sprite->rect.x, sprite->rect.y, sprite->rect.w, sprite->rect.h};
+        if (!ReadFloats(*entry, "pivot", 2, pivot)) {
+            error = where + "/pivot: expected [x, y]";
+            return nullptr;
+        }
+        if (entry->contains("ppu")) {
+            if (!(*entry)["ppu"].is_number() || (*entry)["ppu"].get<float>() <= 0.0f) {
+                error = where + "/ppu: expected a positive number";
+                return nullptr;
+            }
+            ppu[0] = (*entry)["ppu"].get<float>();
+        }
+        if (!ReadFloats(*entry, "border", 4, border)) {
+            error = where + "/border: expected [left, bottom, right, top]";
+            return nullptr;
+        }
+        if (!ReadFloats(*entry, "rect", 4, rect)) {
+            error = where + "/rect: expected [x, y, w, h]";
+            return nullptr;
+        }
+        sprite->pivot = {pivot[0], pivot[1]};
+        sprite->pixelsPerUnit = ppu[0];
+        sprite->border = {border[0], border[1], border[2], border[3]};
+        sprite->rect = {rect[0], rect[1], rect[2], rect[3]};
+    }
+    sprite->texture = std::move(texture);
+    return sprite;
+}
+
+struct RegisterAtStart {
+    RegisterAtStart() { Sprite::RegisterLoader(); }
+} g_register;
+
+}  // namespace
+
+void Sprite::RegisterLoader() {
+    Assets::RegisterLoader(typeid(Sprite), "sprite", LoadSprite);
+}
+
+}  // namespace engine

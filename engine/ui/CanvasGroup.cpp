@@ -1,0 +1,48 @@
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+
+ENGINE_REGISTER(engine::CanvasGroup);
+
+void CanvasGroup::VisitFields(FieldVisitor& v) {
+    v.Field("alpha", alpha);
+    v.Field("interactable", interactable);
+    v.Field("blocksRaycasts", blocksRaycasts);
+    v.Field("ignoreParentGroups", ignoreParentGroups);
+}
+
+namespace {
+// Walks the enabled groups from ENTITY up, stopping after one that ignores its parents.
+template <class Fn>
+void ForEachGroup(const Entity& entity, Fn&& fn) {
+    for (const Entity* e = &entity; e != nullptr; e = e->parent()) {
+        bool stop = false;
+        for (auto* g : e->GetBehaviours<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            fn(*g);
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) return;
+    }
+}
+}  // namespace
+
+float CanvasGroup::AlphaOf(const Entity& entity) {
+    float a = 1.0f;
+    ForEachGroup(entity, [&a](const CanvasGroup& g) { a *= g.alpha; });
+    return a;
+}
+
+bool CanvasGroup::BlocksRaycastsOf(const Entity& entity) {
+    bool blocks = true;
+    ForEachGroup(entity, [&blocks](const CanvasGroup& g) { blocks = blocks && g.blocksRaycasts; });
+    return blocks;
+}
+
+bool CanvasGroup::InteractableOf(const Entity& entity) {
+    bool on = true;
+    ForEachGroup(entity, [&on](const CanvasGroup& g) { on = on && g.interactable; });
+    return on;
+}
+
+}  // namespace engine

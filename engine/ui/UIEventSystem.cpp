@@ -1,0 +1,84 @@
+#include "engine/ui/UIEventSystem.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+void Collect(Entity& entity, bool isRoot, std::vector<Graphic*>& out) {
+    if (!entity.activeInHierarchy() || entity.IsDestroying()) return;
+    if (!isRoot && entity.GetBehaviour<Canvas>() != nullptr) return;  // drawn on its own turn
+    for (auto& b : entity.behaviours()) {
+        if (auto* g = dynamic_cast<Graphic*>(b.get());
+            g != nullptr && g->enabled() && !g->IsDestroying())
+            out.push_back(g);
+    }
+    for (auto& child : entity.children()) Collect(*child, false, out);
+}
+
+bool TakesInput(const Graphic& g) {
+    return g.raycastTarget && g.rectTransform() != nullptr &&
+           CanvasGroup::BlocksRaycastsOf(g.entity());
+}
+
+Button* ButtonAbove(const Entity& entity) {
+    for (const Entity* e = &entity; e != nullptr; e = e->parent()) {
+        if (auto* b = e->GetBehaviour<Button>(); b != nullptr && b->enabled()) return b;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<Graphic*> UIEventSystem::GraphicsInDrawOrder() {
+    std::vector<Graphic*> out;
+    for (Canvas* canvas : Canvas::InDrawOrder()) {
+        canvas->Fit();
+        Collect(canvas->entity(), true, out);
+    }
+    return out;
+}
+
+Graphic* UIEventSystem::Raycast(Vec2 screen) {
+    const auto graphics = GraphicsInDrawOrder();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        if (TakesInput(**it) && (*it)->rectTransform()->ContainsScreenPoint(screen)) return *it;
+    }
+    return nullptr;
+}
+
+Button* UIEventSystem::ButtonAt(Vec2 screen) {
+    Graphic* hit = Raycast(screen);
+    if (hit == nullptr) return nullptr;
+    Button* button = ButtonAbove(hit->entity());
+    return button != nullptr && button->IsInteractable() ? button : nullptr;
+}
+
+Button* UIEventSystem::TapControl() {
+    if (World::Exists()) {
+        for (Button* b : World::Get().FindObjectsOfType<Button>()) {
+            if (b->tapControl && b->IsInteractable()) return b;
+        }
+    }
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    const auto graphics = GraphicsInDrawOrder();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic& g = **it;
+        if (!TakesInput(g)) continue;
+        RectTransform& rt = *g.rectTransform();
+        if (!(rt.ContainsScreenPoint({0.5f, 0.5f}) && rt.ContainsScreenPoint({w - 0.5f, h - 0.5f})))
+            continue;
+        Button* b = ButtonAbove(g.entity());
+        if (b != nullptr && b->IsInteractable()) return b;
+    }
+    return nullptr;
+}
+
+}  // namespace engine
