@@ -1,0 +1,80 @@
+#include "services/AdOverlay.h"
+
+#include <map>
+
+#include "engine/core/EventLog.h"
+#include "engine/core/World.h"
+
+namespace services {
+namespace {
+
+struct Entry {
+    std::function<void()> onClose;
+    engine::Handle<engine::Entity> entity;
+};
+
+std::map<int, Entry>& Open() {
+    static std::map<int, Entry> open;
+    return open;
+}
+int g_nextId = 1;
+
+engine::Entity* MakeOverlayEntity(const std::string& name) {
+    auto& world = engine::World::Get();
+    engine::Entity* root = world.CreateEntity(name);
+    if (root == nullptr) return nullptr;
+    world.DontDestroyOnLoad(*root);
+    return root;
+}
+
+}  // namespace
+
+int AdOverlay::Open(const std::string& sdk, const std::string& format, double showSeconds,
+                    std::function<void()> onClose) {
+    const int id = g_nextId++;
+    Entry entry{std::move(onClose), {}};
+    if (engine::World::Exists()) {
+        if (engine::Entity* root = MakeOverlayEntity("AdOverlay")) {
+            engine::World::Get().CreateEntity("AdClose", root);
+            entry.entity = root;
+        }
+        engine::World::Get().PostAfterRealtime(showSeconds, [id] { AdOverlay::Close(id); });
+    }
+    Open().emplace(id, std::move(entry));
+    engine::EventLog::Record("host", "AdOverlay.open", {{"sdk", sdk}, {"format", format}});
+    return id;
+}
+
+void AdOverlay::Close(int id) {
+    auto it = Open().find(id);
+    if (it == Open().end()) return;
+    Entry entry = std::move(it->second);
+    Open().erase(it);
+    if (engine::World::Exists() && entry.entity) engine::World::Get().Destroy(entry.entity.get());
+    engine::EventLog::Record("host", "AdOverlay.close");
+    if (entry.onClose) entry.onClose();
+}
+
+void AdOverlay::ClickClose() {
+    if (Open().empty()) return;
+    Close(Open().rbegin()->first);
+}
+
+bool AdOverlay::IsOpen() { return !Open().empty(); }
+
+void AdOverlay::Reset() { Open().clear(); }
+
+void ShowToast(const std::string& message) {
+    engine::EventLog::Record("host", "Toast.makeText", {{"text", message}, {"duration", "LENGTH_SHORT"}});
+    engine::EventLog::Record("host", "Toast.show");
+    if (!engine::World::Exists()) return;
+    if (engine::Entity* toast = MakeOverlayEntity("Toast")) {
+        // A short toast stays two seconds of real time, whatever the time scale.
+        engine::Handle<engine::Entity> handle(toast);
+        engine::World::Get().PostAfterRealtime(2.0, [handle] {
+            if (handle) engine::World::Get().Destroy(handle.get());
+        });
+    }
+}
+
+}  // namespace services

@@ -1,0 +1,28 @@
+// A shown full-screen ad: an overlay entity "AdOverlay" over everything with a close button,
+// the child entity "AdClose". It closes when "AdClose" is clicked, or by itself after the
+// ad's show time (real seconds), whichever comes first; its close callback runs once.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace services {
+
+class AdOverlay {
+public:
+    // Opens an overlay for an ad of SDK and FORMAT; returns its id.
+    static int Open(const std::string& sdk, const std::string& format, double showSeconds,
+                    std::function<void()> onClose);
+    // Closes overlay ID (nothing when it is already closed).
+    static void Close(int id);
+    // What a click on "AdClose" does: closes the topmost overlay.
+    static void ClickClose();
+    static bool IsOpen();
+    // Drops every overlay without callbacks (a new world).
+    static void Reset();
+};
+
+// The host's short toast: an event of the host bridge and a short overlay text.
+void ShowToast(const std::string& message);
+
+}  // namespace services
