@@ -13,7 +13,7 @@ struct Entry {
     engine::Handle<engine::Entity> entity;
 };
 
-std::map<int, Entry>& Open() {
+std::map<int, Entry>& Overlays() {
     static std::map<int, Entry> open;
     return open;
 }
@@ -40,32 +40,37 @@ int AdOverlay::Open(const std::string& sdk, const std::string& format, double sh
         }
         engine::World::Get().PostAfterRealtime(showSeconds, [id] { AdOverlay::Close(id); });
     }
-    Open().emplace(id, std::move(entry));
+    Overlays().emplace(id, std::move(entry));
     engine::EventLog::Record("host", "AdOverlay.open", {{"sdk", sdk}, {"format", format}});
     return id;
 }
 
 void AdOverlay::Close(int id) {
-    auto it = Open().find(id);
-    if (it == Open().end()) return;
+    auto it = Overlays().find(id);
+    if (it == Overlays().end()) return;
     Entry entry = std::move(it->second);
-    Open().erase(it);
+    Overlays().erase(it);
     if (engine::World::Exists() && entry.entity) engine::World::Get().Destroy(entry.entity.get());
     engine::EventLog::Record("host", "AdOverlay.close");
     if (entry.onClose) entry.onClose();
 }
 
 void AdOverlay::ClickClose() {
-    if (Open().empty()) return;
-    Close(Open().rbegin()->first);
+    if (Overlays().empty()) return;
+    Close(Overlays().rbegin()->first);
 }
 
-bool AdOverlay::IsOpen() { return !Open().empty(); }
+bool AdOverlay::IsOpen() {
+    return !Overlays().empty();
+}
 
-void AdOverlay::Reset() { Open().clear(); }
+void AdOverlay::Reset() {
+    Overlays().clear();
+}
 
 void ShowToast(const std::string& message) {
-    engine::EventLog::Record("host", "Toast.makeText", {{"text", message}, {"duration", "LENGTH_SHORT"}});
+    engine::EventLog::Record("host", "Toast.makeText",
+                             {{"text", message}, {"duration", "LENGTH_SHORT"}});
     engine::EventLog::Record("host", "Toast.show");
     if (!engine::World::Exists()) return;
     if (engine::Entity* toast = MakeOverlayEntity("Toast")) {

@@ -9,7 +9,7 @@
 namespace services {
 
 class AdOverlay {
-public:
+  public:
     // Opens an overlay for an ad of SDK and FORMAT; returns its id.
     static int Open(const std::string& sdk, const std::string& format, double showSeconds,
                     std::function<void()> onClose);

@@ -19,7 +19,7 @@ bool g_loaded = false;
 
 struct Key {
     const char* name;
-    std::string BuildSettings::* member;
+    std::string BuildSettings::*member;
     // True when the value has the expected form; WHAT describes it for the error.
     std::function<bool(const std::string&)> valid;
     const char* what;
@@ -31,9 +31,15 @@ bool AllOf(const std::string& s, int (*pred)(int)) {
     }
     return true;
 }
-int IsKeyChar(int c) { return std::isalnum(c) || c == '_'; }
-int IsHex(int c) { return std::isxdigit(c); }
-int IsAlnum(int c) { return std::isalnum(c); }
+int IsKeyChar(int c) {
+    return std::isalnum(c) || c == '_';
+}
+int IsHex(int c) {
+    return std::isxdigit(c);
+}
+int IsAlnum(int c) {
+    return std::isalnum(c);
+}
 
 const std::vector<Key>& Keys() {
     static const std::vector<Key> keys{

@@ -48,9 +48,15 @@ attribution::AttributionSdk& Attribution() {
     return Get<attribution::AttributionSdk, attribution::SimAttributionSdk>(Current().attribution);
 }
 
-void SetMediation(std::unique_ptr<mediation::MediationSdk> sdk) { Current().mediation = std::move(sdk); }
-void SetAdNetwork(std::unique_ptr<adnetwork::AdNetworkSdk> sdk) { Current().adnetwork = std::move(sdk); }
-void SetAnalytics(std::unique_ptr<analytics::AnalyticsSdk> sdk) { Current().analytics = std::move(sdk); }
+void SetMediation(std::unique_ptr<mediation::MediationSdk> sdk) {
+    Current().mediation = std::move(sdk);
+}
+void SetAdNetwork(std::unique_ptr<adnetwork::AdNetworkSdk> sdk) {
+    Current().adnetwork = std::move(sdk);
+}
+void SetAnalytics(std::unique_ptr<analytics::AnalyticsSdk> sdk) {
+    Current().analytics = std::move(sdk);
+}
 void SetRemoteConfig(std::unique_ptr<remoteconfig::RemoteConfigSdk> sdk) {
     Current().remoteconfig = std::move(sdk);
 }
@@ -58,7 +64,9 @@ void SetAttribution(std::unique_ptr<attribution::AttributionSdk> sdk) {
     Current().attribution = std::move(sdk);
 }
 
-void Reset() { Current() = Backends{}; }
+void Reset() {
+    Current() = Backends{};
+}
 
 namespace {
 std::uint64_t SplitMix(std::uint64_t& x) {

@@ -33,12 +33,12 @@ void Reset();
 // world's seed (and a salt per source), so that ads never shift the game's random draws and a
 // run is repeatable from --seed.
 class SimRandom {
-public:
+  public:
     explicit SimRandom(std::uint64_t salt);
     // A draw over [0, 1).
     double Next();
 
-private:
+  private:
     std::uint64_t state_;
 };
 

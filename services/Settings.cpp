@@ -14,7 +14,7 @@ Settings g_settings;
 
 // Reads one JSON object against the keys it may hold; the first problem is kept.
 class Reader {
-public:
+  public:
     Reader(const Json& object, std::string path, std::string& error)
         : object_(object), path_(std::move(path)), error_(error) {}
 
@@ -58,13 +58,15 @@ public:
         auto it = object_.find(key);
         return it == object_.end() ? nullptr : &*it;
     }
-    std::string Join(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
+    std::string Join(const std::string& key) const {
+        return path_.empty() ? key : path_ + "." + key;
+    }
     bool Fail(const std::string& where, const std::string& what) {
         error_ = where + ": " + what;
         return false;
     }
 
-private:
+  private:
     const Json& object_;
     std::string path_;
     std::string& error_;
@@ -148,7 +150,7 @@ bool ReadRemoteConfig(const Json& json, RemoteConfigSettings& rc, std::string& e
         !r.Seconds("seconds", rc.seconds)) {
         return false;
     }
-    static const std::set<std::string> outcomes{"success", "error",   "throttled", "invalid",
+    static const std::set<std::string> outcomes{"success", "error",     "throttled", "invalid",
                                                 "pending", "cancelled", "faulted"};
     if (outcomes.count(rc.outcome) == 0) {
         return r.Fail("remoteconfig.outcome",
@@ -159,7 +161,8 @@ bool ReadRemoteConfig(const Json& json, RemoteConfigSettings& rc, std::string& e
         if (!values->is_object()) return r.Fail("remoteconfig.values", "expected an object");
         std::map<std::string, double> out;
         for (auto it = values->begin(); it != values->end(); ++it) {
-            if (!it->is_number()) return r.Fail("remoteconfig.values." + it.key(), "expected a number");
+            if (!it->is_number())
+                return r.Fail("remoteconfig.values." + it.key(), "expected a number");
             out[it.key()] = it->get<double>();
         }
         rc.values = std::move(out);
@@ -176,14 +179,19 @@ bool ReadAttribution(const Json& json, AttributionSettings& a, std::string& erro
 bool ReadSettings(const Json& json, Settings& s, std::string& error) {
     Reader r(json, "", error);
     if (!json.is_object()) return r.Fail("(top level)", "expected an object");
-    if (!r.Check({"network", "mediation", "adnetwork", "analytics", "remoteconfig", "attribution"}) ||
+    if (!r.Check(
+            {"network", "mediation", "adnetwork", "analytics", "remoteconfig", "attribution"}) ||
         !r.Bool("network", s.network)) {
         return false;
     }
-    if (const Json* c = r.Child("mediation"); c && !ReadMediation(*c, s.mediation, error)) return false;
-    if (const Json* c = r.Child("adnetwork"); c && !ReadAdNetwork(*c, s.adnetwork, error)) return false;
-    if (const Json* c = r.Child("analytics"); c && !ReadAnalytics(*c, s.analytics, error)) return false;
-    if (const Json* c = r.Child("remoteconfig"); c && !ReadRemoteConfig(*c, s.remoteconfig, error)) {
+    if (const Json* c = r.Child("mediation"); c && !ReadMediation(*c, s.mediation, error))
+        return false;
+    if (const Json* c = r.Child("adnetwork"); c && !ReadAdNetwork(*c, s.adnetwork, error))
+        return false;
+    if (const Json* c = r.Child("analytics"); c && !ReadAnalytics(*c, s.analytics, error))
+        return false;
+    if (const Json* c = r.Child("remoteconfig");
+        c && !ReadRemoteConfig(*c, s.remoteconfig, error)) {
         return false;
     }
     if (const Json* c = r.Child("attribution"); c && !ReadAttribution(*c, s.attribution, error)) {
@@ -194,8 +202,12 @@ bool ReadSettings(const Json& json, Settings& s, std::string& error) {
 
 }  // namespace
 
-Settings& CurrentSettings() { return g_settings; }
-void ResetSettings() { g_settings = Settings{}; }
+Settings& CurrentSettings() {
+    return g_settings;
+}
+void ResetSettings() {
+    g_settings = Settings{};
+}
 
 bool LoadSettingsText(const std::string& text, const std::string& file, std::string& error) {
     Json json;
@@ -226,6 +238,8 @@ bool LoadSettingsFile(const std::string& path, std::string& error) {
     return LoadSettingsText(text.str(), path, error);
 }
 
-bool NetworkReachable() { return g_settings.network; }
+bool NetworkReachable() {
+    return g_settings.network;
+}
 
 }  // namespace services

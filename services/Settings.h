@@ -33,7 +33,8 @@ struct AdNetworkSettings {
 
 struct AnalyticsSettings {
     // What the successive dependency checks report; the last one repeats.
-    std::vector<analytics::DependencyStatus> dependency_checks{analytics::DependencyStatus::Available};
+    std::vector<analytics::DependencyStatus> dependency_checks{
+        analytics::DependencyStatus::Available};
     double check_seconds = 0.1;
 };
 

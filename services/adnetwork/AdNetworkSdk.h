@@ -18,7 +18,7 @@ struct AdError {
 };
 
 class InterstitialAd {
-public:
+  public:
     virtual ~InterstitialAd() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual bool IsLoaded() const = 0;
@@ -41,7 +41,7 @@ struct AdSize {
 };
 
 class BannerView {
-public:
+  public:
     virtual ~BannerView() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual void Show() = 0;
@@ -52,7 +52,7 @@ public:
 enum class ScreenOrientation { Portrait, Landscape };
 
 class AppOpenAd {
-public:
+  public:
     virtual ~AppOpenAd() = default;
     virtual void Show() = 0;
 
@@ -68,7 +68,7 @@ using AppOpenLoadCallback =
     std::function<void(std::shared_ptr<AppOpenAd> ad, const AdError* error)>;
 
 class AdNetworkSdk {
-public:
+  public:
     virtual ~AdNetworkSdk() = default;
     virtual void Initialize(std::function<void()> onComplete) = 0;
     virtual std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) = 0;

@@ -41,7 +41,7 @@ bool DrawLoad(SimAdNetworkSdk& sdk, const FormatSettings& s, AdError& error) {
 
 class SimInterstitial final : public InterstitialAd,
                               public std::enable_shared_from_this<SimInterstitial> {
-public:
+  public:
     SimInterstitial(SimAdNetworkSdk& sdk, std::weak_ptr<int> sdkAlive, std::string unit)
         : sdk_(sdk), sdkAlive_(std::move(sdkAlive)), unit_(std::move(unit)) {}
 
@@ -100,7 +100,7 @@ public:
         loaded_ = false;
     }
 
-private:
+  private:
     SimAdNetworkSdk& sdk_;
     std::weak_ptr<int> sdkAlive_;
     std::string unit_;
@@ -109,19 +109,19 @@ private:
 };
 
 class SimBanner final : public BannerView {
-public:
+  public:
     explicit SimBanner(std::string unit) : unit_(std::move(unit)) {}
     void LoadAd(const AdRequest&) override { Record("LoadBanner", {{"ad_unit", Redact(unit_)}}); }
     void Show() override { Record("ShowBanner", {{"ad_unit", Redact(unit_)}}); }
     void Hide() override { Record("HideBanner", {{"ad_unit", Redact(unit_)}}); }
     void Destroy() override { Record("DestroyBanner", {{"ad_unit", Redact(unit_)}}); }
 
-private:
+  private:
     std::string unit_;
 };
 
 class SimAppOpenAd final : public AppOpenAd, public std::enable_shared_from_this<SimAppOpenAd> {
-public:
+  public:
     void Show() override {
         Record("ShowAppOpenAd");
         std::weak_ptr<SimAppOpenAd> self = weak_from_this();
@@ -131,7 +131,8 @@ public:
                 auto ad = self.lock();
                 const AdError error{0, "The ad could not be presented"};
                 Record("OnAdFailedToPresentFullScreenContent", {{"error", error.message}});
-                if (ad->OnAdFailedToPresentFullScreenContent) ad->OnAdFailedToPresentFullScreenContent(error);
+                if (ad->OnAdFailedToPresentFullScreenContent)
+                    ad->OnAdFailedToPresentFullScreenContent(error);
             });
             return;
         }
@@ -150,12 +151,13 @@ public:
                 auto shown = self.lock();
                 if (!shown) return;
                 Record("OnAdDidDismissFullScreenContent");
-                if (shown->OnAdDidDismissFullScreenContent) shown->OnAdDidDismissFullScreenContent();
+                if (shown->OnAdDidDismissFullScreenContent)
+                    shown->OnAdDidDismissFullScreenContent();
             });
         });
     }
 
-private:
+  private:
     bool shown_ = false;
 };
 
@@ -163,7 +165,9 @@ private:
 
 SimAdNetworkSdk::SimAdNetworkSdk() : random_(0x61646e65) {}
 
-bool SimAdNetworkSdk::DrawFill(double fill) { return random_.Next() < fill; }
+bool SimAdNetworkSdk::DrawFill(double fill) {
+    return random_.Next() < fill;
+}
 
 void SimAdNetworkSdk::Initialize(std::function<void()> onComplete) {
     Record("Initialize");
@@ -190,21 +194,23 @@ std::shared_ptr<BannerView> SimAdNetworkSdk::CreateBanner(const std::string& adU
 
 void SimAdNetworkSdk::LoadAppOpenAd(const std::string& adUnitId, ScreenOrientation orientation,
                                     const AdRequest&, AppOpenLoadCallback callback) {
-    Record("LoadAppOpenAd",
-           {{"ad_unit", Redact(adUnitId)},
-            {"orientation", orientation == ScreenOrientation::Portrait ? "portrait" : "landscape"}});
+    Record(
+        "LoadAppOpenAd",
+        {{"ad_unit", Redact(adUnitId)},
+         {"orientation", orientation == ScreenOrientation::Portrait ? "portrait" : "landscape"}});
     const FormatSettings& s = CurrentSettings().adnetwork.app_open;
     AdError error;
     const bool fills = DrawLoad(*this, s, error);
-    After(s.load_seconds, std::weak_ptr<int>(alive_), [fills, error, callback = std::move(callback)] {
-        if (fills) {
-            Record("OnAppOpenAdLoaded");
-            callback(std::make_shared<SimAppOpenAd>(), nullptr);
-        } else {
-            Record("OnAppOpenAdFailedToLoad", {{"error", error.message}});
-            callback(nullptr, &error);
-        }
-    });
+    After(s.load_seconds, std::weak_ptr<int>(alive_),
+          [fills, error, callback = std::move(callback)] {
+              if (fills) {
+                  Record("OnAppOpenAdLoaded");
+                  callback(std::make_shared<SimAppOpenAd>(), nullptr);
+              } else {
+                  Record("OnAppOpenAdFailedToLoad", {{"error", error.message}});
+                  callback(nullptr, &error);
+              }
+          });
 }
 
 }  // namespace services::adnetwork

@@ -10,7 +10,7 @@
 namespace services::adnetwork {
 
 class SimAdNetworkSdk final : public AdNetworkSdk {
-public:
+  public:
     SimAdNetworkSdk();
     void Initialize(std::function<void()> onComplete) override;
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
@@ -22,7 +22,7 @@ public:
     // The shared fill generator of this SDK's ads.
     bool DrawFill(double fill);
 
-private:
+  private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     SimRandom random_{2};
 };

@@ -35,7 +35,7 @@ const char* DependencyStatusName(DependencyStatus status);
 bool ParseDependencyStatus(const std::string& name, DependencyStatus& out);
 
 class AnalyticsSdk {
-public:
+  public:
     virtual ~AnalyticsSdk() = default;
     // The event operations may throw std::exception on failure; callers catch.
     virtual void LogEvent(const std::string& name) = 0;

@@ -24,7 +24,8 @@ constexpr StatusName kStatusNames[] = {
 };
 
 void Record(const std::string& name, engine::Json params) {
-    engine::EventLog::Record("analytics", "LogEvent", {{"event", Redact(name)}, {"params", std::move(params)}});
+    engine::EventLog::Record("analytics", "LogEvent",
+                             {{"event", Redact(name)}, {"params", std::move(params)}});
 }
 
 engine::Json ParamJson(const Parameter& p) {
@@ -52,7 +53,9 @@ bool ParseDependencyStatus(const std::string& name, DependencyStatus& out) {
     return false;
 }
 
-void SimAnalyticsSdk::LogEvent(const std::string& name) { Record(name, engine::Json::array()); }
+void SimAnalyticsSdk::LogEvent(const std::string& name) {
+    Record(name, engine::Json::array());
+}
 
 void SimAnalyticsSdk::LogEvent(const std::string& name, const std::string& parameterName,
                                const std::string& parameterValue) {
@@ -66,7 +69,8 @@ void SimAnalyticsSdk::LogEvent(const std::string& name, const std::vector<Parame
 }
 
 void SimAnalyticsSdk::SetUserProperty(const std::string& name, const std::string& value) {
-    engine::EventLog::Record("analytics", "SetUserProperty", {{"name", name}, {"value", Redact(value)}});
+    engine::EventLog::Record("analytics", "SetUserProperty",
+                             {{"name", name}, {"value", Redact(value)}});
 }
 
 void SimAnalyticsSdk::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onDone) {
@@ -77,11 +81,13 @@ void SimAnalyticsSdk::CheckAndFixDependenciesAsync(std::function<void(Dependency
     engine::EventLog::Record("analytics", "CheckAndFixDependenciesAsync");
     if (!engine::World::Exists()) return;
     std::weak_ptr<int> alive = alive_;
-    engine::World::Get().PostAfterRealtime(s.check_seconds, [alive, status, onDone = std::move(onDone)] {
-        if (alive.expired()) return;
-        engine::EventLog::Record("analytics", "OnDependencyCheck", {{"status", DependencyStatusName(status)}});
-        if (onDone) onDone(status);
-    });
+    engine::World::Get().PostAfterRealtime(
+        s.check_seconds, [alive, status, onDone = std::move(onDone)] {
+            if (alive.expired()) return;
+            engine::EventLog::Record("analytics", "OnDependencyCheck",
+                                     {{"status", DependencyStatusName(status)}});
+            if (onDone) onDone(status);
+        });
 }
 
 void SimAnalyticsSdk::DefaultInstance() {

@@ -9,7 +9,7 @@
 namespace services::analytics {
 
 class SimAnalyticsSdk final : public AnalyticsSdk {
-public:
+  public:
     void LogEvent(const std::string& name) override;
     void LogEvent(const std::string& name, const std::string& parameterName,
                   const std::string& parameterValue) override;
@@ -18,7 +18,7 @@ public:
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onDone) override;
     void DefaultInstance() override;
 
-private:
+  private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::size_t checks_ = 0;
     bool appCreated_ = false;

@@ -7,7 +7,7 @@
 namespace services::attribution {
 
 class ConversionListener {
-public:
+  public:
     virtual ~ConversionListener() = default;
     virtual void onConversionDataSuccess(const std::string& conversionData) = 0;
     virtual void onConversionDataFail(const std::string& error) = 0;
@@ -16,7 +16,7 @@ public:
 };
 
 class AttributionSdk {
-public:
+  public:
     virtual ~AttributionSdk() = default;
     // APP_ID may be empty. The listener must outlive the SDK or be removed first.
     virtual void InitSDK(const std::string& devKey, const std::string& appId,

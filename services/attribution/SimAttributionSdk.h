@@ -9,7 +9,7 @@
 namespace services::attribution {
 
 class SimAttributionSdk final : public AttributionSdk {
-public:
+  public:
     void InitSDK(const std::string& devKey, const std::string& appId,
                  ConversionListener* listener) override;
     void RemoveListener(ConversionListener* listener) override;
@@ -19,7 +19,7 @@ public:
     void AFLog(const std::string& methodName, const std::string& text) override;
     std::map<std::string, std::string> CallbackStringToDictionary(const std::string& text) override;
 
-private:
+  private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     ConversionListener* listener_ = nullptr;
     bool initialised_ = false;

@@ -18,7 +18,9 @@ void Record(const char* call, engine::Json fields = engine::Json::object()) {
     engine::EventLog::Record(kSdk, call, fields);
 }
 
-engine::Json UnitFields(const std::string& adUnitId) { return {{"ad_unit", Redact(adUnitId)}}; }
+engine::Json UnitFields(const std::string& adUnitId) {
+    return {{"ad_unit", Redact(adUnitId)}};
+}
 
 }  // namespace
 
@@ -27,10 +29,14 @@ SimMediationSdk::SimMediationSdk() : random_(0x6d656469) {}
 const FormatSettings& SimMediationSdk::SettingsOf(Format format) const {
     const MediationSettings& m = CurrentSettings().mediation;
     switch (format) {
-        case Format::Interstitial: return m.interstitial;
-        case Format::Rewarded: return m.rewarded;
-        case Format::Banner: return m.banner;
-        case Format::MRec: return m.mrec;
+        case Format::Interstitial:
+            return m.interstitial;
+        case Format::Rewarded:
+            return m.rewarded;
+        case Format::Banner:
+            return m.banner;
+        case Format::MRec:
+            return m.mrec;
     }
     return m.interstitial;
 }
@@ -74,7 +80,7 @@ void SimMediationSdk::Initialize() {
 
 // --- loads and shows shared by the formats ---
 
-void SimMediationSdk::StartLoad(Format format, const std::string& adUnitId,
+void SimMediationSdk::StartLoad(Format format, const std::string& /*adUnitId*/,
                                 std::function<void()> onLoaded,
                                 std::function<void(const ErrorInfo&)> onFailed) {
     const FormatSettings& s = SettingsOf(format);
@@ -88,14 +94,14 @@ void SimMediationSdk::StartLoad(Format format, const std::string& adUnitId,
         fills = random_.Next() < s.fill;
         if (!fills) error = ErrorInfo{kNoFill, s.error};
     }
-    After(s.load_seconds, [fills, error, onLoaded = std::move(onLoaded),
-                           onFailed = std::move(onFailed)] {
-        if (fills) {
-            onLoaded();
-        } else {
-            onFailed(error);
-        }
-    });
+    After(s.load_seconds,
+          [fills, error, onLoaded = std::move(onLoaded), onFailed = std::move(onFailed)] {
+              if (fills) {
+                  onLoaded();
+              } else {
+                  onFailed(error);
+              }
+          });
 }
 
 void SimMediationSdk::ShowFullScreen(Format format, const std::string& adUnitId) {
@@ -121,11 +127,14 @@ void SimMediationSdk::ShowFullScreen(Format format, const std::string& adUnitId)
     unit.showing = true;
     const double showSeconds = SettingsOf(format).show_seconds;
     After(0.0, [this, rewarded, adUnitId, info, showSeconds] {
-        Record(rewarded ? "OnRewardedAdDisplayed" : "OnInterstitialDisplayed", UnitFields(adUnitId));
+        Record(rewarded ? "OnRewardedAdDisplayed" : "OnInterstitialDisplayed",
+               UnitFields(adUnitId));
         auto& displayed = rewarded ? rewarded_.displayed : inter_.displayed;
         if (displayed) displayed(adUnitId, info);
         Record(rewarded ? "OnRewardedAdRevenuePaid" : "OnInterstitialRevenuePaid",
-               {{"ad_unit", Redact(adUnitId)}, {"network", info.networkName}, {"revenue", info.revenue}});
+               {{"ad_unit", Redact(adUnitId)},
+                {"network", info.networkName},
+                {"revenue", info.revenue}});
         auto& paid = rewarded ? rewarded_.revenuePaid : inter_.revenuePaid;
         if (paid) paid(adUnitId, info);
         std::weak_ptr<int> alive = alive_;
@@ -135,7 +144,8 @@ void SimMediationSdk::ShowFullScreen(Format format, const std::string& adUnitId)
             units[adUnitId].showing = false;
             if (rewarded) {
                 Record("OnRewardedAdReceivedReward", UnitFields(adUnitId));
-                if (rewarded_.rewardReceived) rewarded_.rewardReceived(adUnitId, Reward{"coins", 1}, info);
+                if (rewarded_.rewardReceived)
+                    rewarded_.rewardReceived(adUnitId, Reward{"coins", 1}, info);
             }
             Record(rewarded ? "OnRewardedAdHidden" : "OnInterstitialHidden", UnitFields(adUnitId));
             auto& hidden = rewarded ? rewarded_.hidden : inter_.hidden;
@@ -162,12 +172,14 @@ void SimMediationSdk::LoadInterstitial(const std::string& adUnitId) {
             Unit& u = interUnits_[adUnitId];
             u.loading = false;
             u.ready = true;
-            Record("OnInterstitialLoaded", {{"ad_unit", Redact(adUnitId)}, {"network", info.networkName}});
+            Record("OnInterstitialLoaded",
+                   {{"ad_unit", Redact(adUnitId)}, {"network", info.networkName}});
             if (inter_.loaded) inter_.loaded(adUnitId, info);
         },
         [this, adUnitId](const ErrorInfo& error) {
             interUnits_[adUnitId].loading = false;
-            Record("OnInterstitialLoadFailed", {{"ad_unit", Redact(adUnitId)}, {"error", error.message}});
+            Record("OnInterstitialLoadFailed",
+                   {{"ad_unit", Redact(adUnitId)}, {"error", error.message}});
             if (inter_.loadFailed) inter_.loadFailed(adUnitId, error);
         });
 }
@@ -200,12 +212,14 @@ void SimMediationSdk::LoadRewardedAd(const std::string& adUnitId) {
             Unit& u = rewardedUnits_[adUnitId];
             u.loading = false;
             u.ready = true;
-            Record("OnRewardedAdLoaded", {{"ad_unit", Redact(adUnitId)}, {"network", info.networkName}});
+            Record("OnRewardedAdLoaded",
+                   {{"ad_unit", Redact(adUnitId)}, {"network", info.networkName}});
             if (rewarded_.loaded) rewarded_.loaded(adUnitId, info);
         },
         [this, adUnitId](const ErrorInfo& error) {
             rewardedUnits_[adUnitId].loading = false;
-            Record("OnRewardedAdLoadFailed", {{"ad_unit", Redact(adUnitId)}, {"error", error.message}});
+            Record("OnRewardedAdLoadFailed",
+                   {{"ad_unit", Redact(adUnitId)}, {"error", error.message}});
             if (rewarded_.loadFailed) rewarded_.loadFailed(adUnitId, error);
         });
 }
@@ -222,7 +236,9 @@ void SimMediationSdk::ShowRewardedAd(const std::string& adUnitId) {
 
 // --- banner: created, it loads at once; a loaded banner pays one impression ---
 
-void SimMediationSdk::SetBannerCallbacks(BannerCallbacks callbacks) { banner_ = std::move(callbacks); }
+void SimMediationSdk::SetBannerCallbacks(BannerCallbacks callbacks) {
+    banner_ = std::move(callbacks);
+}
 
 void SimMediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition position) {
     Record("CreateBanner", {{"ad_unit", Redact(adUnitId)},
@@ -234,18 +250,21 @@ void SimMediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition p
         [this, adUnitId, info] {
             Record("OnBannerAdLoaded", UnitFields(adUnitId));
             if (banner_.loaded) banner_.loaded(adUnitId, info);
-            Record("OnBannerAdRevenuePaid", {{"ad_unit", Redact(adUnitId)}, {"revenue", info.revenue}});
+            Record("OnBannerAdRevenuePaid",
+                   {{"ad_unit", Redact(adUnitId)}, {"revenue", info.revenue}});
             if (banner_.revenuePaid) banner_.revenuePaid(adUnitId, info);
         },
         [this, adUnitId](const ErrorInfo& error) {
-            Record("OnBannerAdLoadFailed", {{"ad_unit", Redact(adUnitId)}, {"error", error.message}});
+            Record("OnBannerAdLoadFailed",
+                   {{"ad_unit", Redact(adUnitId)}, {"error", error.message}});
             if (banner_.loadFailed) banner_.loadFailed(adUnitId, error);
         });
 }
 
 void SimMediationSdk::SetBannerExtraParameter(const std::string& adUnitId, const std::string& key,
                                               const std::string& value) {
-    Record("SetBannerExtraParameter", {{"ad_unit", Redact(adUnitId)}, {"key", key}, {"value", value}});
+    Record("SetBannerExtraParameter",
+           {{"ad_unit", Redact(adUnitId)}, {"key", key}, {"value", value}});
 }
 
 void SimMediationSdk::SetBannerBackgroundColor(const std::string& adUnitId, Colour c) {
@@ -257,12 +276,18 @@ void SimMediationSdk::SetBannerWidth(const std::string& adUnitId, float width) {
     Record("SetBannerWidth", {{"ad_unit", Redact(adUnitId)}, {"width", width}});
 }
 
-void SimMediationSdk::ShowBanner(const std::string& adUnitId) { Record("ShowBanner", UnitFields(adUnitId)); }
-void SimMediationSdk::HideBanner(const std::string& adUnitId) { Record("HideBanner", UnitFields(adUnitId)); }
+void SimMediationSdk::ShowBanner(const std::string& adUnitId) {
+    Record("ShowBanner", UnitFields(adUnitId));
+}
+void SimMediationSdk::HideBanner(const std::string& adUnitId) {
+    Record("HideBanner", UnitFields(adUnitId));
+}
 
 // --- MREC ---
 
-void SimMediationSdk::SetMRecCallbacks(MRecCallbacks callbacks) { mrec_ = std::move(callbacks); }
+void SimMediationSdk::SetMRecCallbacks(MRecCallbacks callbacks) {
+    mrec_ = std::move(callbacks);
+}
 
 void SimMediationSdk::CreateMRec(const std::string& adUnitId, BannerPosition) {
     Record("CreateMRec", UnitFields(adUnitId));
@@ -279,7 +304,11 @@ void SimMediationSdk::CreateMRec(const std::string& adUnitId, BannerPosition) {
         });
 }
 
-void SimMediationSdk::ShowMRec(const std::string& adUnitId) { Record("ShowMRec", UnitFields(adUnitId)); }
-void SimMediationSdk::HideMRec(const std::string& adUnitId) { Record("HideMRec", UnitFields(adUnitId)); }
+void SimMediationSdk::ShowMRec(const std::string& adUnitId) {
+    Record("ShowMRec", UnitFields(adUnitId));
+}
+void SimMediationSdk::HideMRec(const std::string& adUnitId) {
+    Record("HideMRec", UnitFields(adUnitId));
+}
 
 }  // namespace services::mediation

@@ -13,7 +13,7 @@
 namespace services::mediation {
 
 class SimMediationSdk final : public MediationSdk {
-public:
+  public:
     SimMediationSdk();
 
     void SetOnInitialized(std::function<void()> callback) override;
@@ -45,7 +45,7 @@ public:
     void ShowMRec(const std::string& adUnitId) override;
     void HideMRec(const std::string& adUnitId) override;
 
-private:
+  private:
     struct Unit {
         bool loading = false;
         bool ready = false;

@@ -32,10 +32,11 @@ struct ConfigValue {
 };
 
 class RemoteConfigSdk {
-public:
+  public:
     virtual ~RemoteConfigSdk() = default;
     // Background work, not awaited by the app. Keys keep the given order.
-    virtual void SetDefaultsAsync(const std::vector<std::pair<std::string, std::int64_t>>& defaults) = 0;
+    virtual void SetDefaultsAsync(
+        const std::vector<std::pair<std::string, std::int64_t>>& defaults) = 0;
     // CONTINUATION runs on the main thread when the fetch ends.
     virtual void FetchAsync(double cacheExpirationSeconds,
                             std::function<void(const FetchTask&)> continuation) = 0;

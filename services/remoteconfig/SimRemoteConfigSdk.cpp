@@ -50,7 +50,8 @@ void SimRemoteConfigSdk::FetchAsync(double cacheExpirationSeconds,
             info_.lastFetchFailureReason = outcome == "throttled" ? FetchFailureReason::Throttled
                                            : outcome == "invalid" ? FetchFailureReason::Invalid
                                                                   : FetchFailureReason::Error;
-            if (outcome == "throttled") info_.throttledEndTime = engine::Time::Now() + kThrottleSeconds;
+            if (outcome == "throttled")
+                info_.throttledEndTime = engine::Time::Now() + kThrottleSeconds;
         }
         Record("OnFetchComplete", {{"outcome", outcome}});
         if (continuation) continuation(task);

@@ -10,15 +10,16 @@
 namespace services::remoteconfig {
 
 class SimRemoteConfigSdk final : public RemoteConfigSdk {
-public:
-    void SetDefaultsAsync(const std::vector<std::pair<std::string, std::int64_t>>& defaults) override;
+  public:
+    void SetDefaultsAsync(
+        const std::vector<std::pair<std::string, std::int64_t>>& defaults) override;
     void FetchAsync(double cacheExpirationSeconds,
                     std::function<void(const FetchTask&)> continuation) override;
     ConfigInfo Info() const override { return info_; }
     void ActivateAsync() override;
     ConfigValue GetValue(const std::string& key) const override;
 
-private:
+  private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::map<std::string, double> defaults_, fetched_, active_;
     ConfigInfo info_;

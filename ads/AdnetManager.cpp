@@ -1,0 +1,166 @@
+#include "ads/AdnetManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/AdsManager.h"
+#include "ads/RemoteConfigControl.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+#include "services/BuildSettings.h"
+#include "services/Services.h"
+
+ENGINE_REGISTER(AdnetManager);
+
+using namespace services::adnetwork;
+
+engine::Handle<AdnetManager> AdnetManager::instance;
+AdnetManager::Completion AdnetManager::actionFullAds;
+
+const std::string& AdnetManager::INTER_ID_ADS() {
+    return services::Build().AdnetInterstitialAdUnitId;
+}
+const std::string& AdnetManager::BANNER_ID_ADS() {
+    return services::Build().AdnetBannerAdUnitId;
+}
+
+void AdnetManager::VisitFields(engine::FieldVisitor& v) {
+    v.Field("enableAdnetBanner", enableAdnetBanner);
+    v.Field("affectedToAOA", affectedToAOA);
+}
+
+void AdnetManager::VisitOperations(engine::OperationVisitor& v) {
+    v.Op("RequestAndLoadInterstitialAd", [this] { RequestAndLoadInterstitialAd(); });
+    v.Op("LoadBanner", [this] { LoadBanner(); });
+    v.Op("ShowBanner", [this] { ShowBanner(); });
+    v.Op("HideBanner", [this] { HideBanner(); });
+    v.Op("DestroyInterstitialAd", [this] { DestroyInterstitialAd(); });
+    v.Op("SetAdsInterval", [this] { SetAdsInterval(); });
+}
+
+void AdnetManager::Awake() {
+    if (instance && instance.get() != this) {
+        engine::World::Get().Destroy(&entity());
+        return;
+    }
+    instance = this;
+    actionFullAds = nullptr;
+    engine::World::Get().DontDestroyOnLoad(entity());
+    engine::Handle<AdnetManager> self(this);
+    services::AdNetwork().Initialize([self] {
+        if (self && self->enableAdnetBanner) self->LoadBanner();
+    });
+    RequestAndLoadInterstitialAd();
+}
+
+void AdnetManager::OnDestroy() {
+    if (instance.get() == this) instance.Reset();
+}
+
+void AdnetManager::RequestAndLoadInterstitialAd() {
+    if (interstitialAd) interstitialAd->Destroy();
+    interstitialAd = services::AdNetwork().CreateInterstitial(INTER_ID_ADS());
+    engine::Handle<AdnetManager> self(this);
+    interstitialAd->OnAdLoaded = [self] {
+        if (self) self->OnInterstitialLoaded();
+    };
+    interstitialAd->OnAdFailedToLoad = [self](const AdError& error) {
+        if (self) self->OnInterstitialFailedToLoad(error);
+    };
+    interstitialAd->OnAdOpening = [] {};
+    interstitialAd->OnAdClosed = [self] {
+        if (self) self->OnInterstitialClosed();
+    };
+    interstitialAd->OnAdFailedToShow = [self](const AdError& error) {
+        if (self) self->OnInterstitialFailedToShow(error);
+    };
+    interstitialAd->LoadAd(AdRequest{});
+}
+
+void AdnetManager::ShowInterstitialAd(Completion actionDone, bool showAsBackfill) {
+    lastTimeShowAsBackFill = showAsBackfill;
+    if (showAsBackfill) doneAdsInterval = true;  // a backfill ignores this manager's pacing
+    if (doneAdsInterval && interstitialAd && interstitialAd->IsLoaded()) {
+        if (!showAsBackfill) doneAdsInterval = false;
+        actionFullAds = std::move(actionDone);
+        interstitialAd->Show();
+        return;
+    }
+    if (affectedToAOA && AdsManager::instance) AdsManager::instance->canShowAppOpenAds = true;
+    if (actionDone) actionDone();
+}
+
+void AdnetManager::OnInterstitialLoaded() {
+    interstitialRetryAttempt = 0;
+}
+
+void AdnetManager::OnInterstitialFailedToLoad(const AdError&) {
+    ++interstitialRetryAttempt;
+    const float retryDelay =
+        std::pow(2.0f, static_cast<float>(std::min(6, interstitialRetryAttempt)));
+    Invoke("RequestAndLoadInterstitialAd", retryDelay);
+}
+
+void AdnetManager::OnInterstitialClosed() {
+    if (affectedToAOA && AdsManager::instance) AdsManager::instance->canShowAppOpenAds = true;
+    if (actionFullAds) {
+        // Taken before it runs, so a request made from inside it keeps its own completion.
+        Completion done = std::move(actionFullAds);
+        actionFullAds = nullptr;
+        done();
+        SetAdsInterval();
+    }
+    Invoke("RequestAndLoadInterstitialAd", 0.5f);
+}
+
+void AdnetManager::OnInterstitialFailedToShow(const AdError&) {
+    if (affectedToAOA && AdsManager::instance) AdsManager::instance->canShowAppOpenAds = true;
+    if (actionFullAds) {
+        Completion done = std::move(actionFullAds);
+        actionFullAds = nullptr;
+        done();
+        if (!lastTimeShowAsBackFill) SetAdsInterval();
+    }
+    Invoke("RequestAndLoadInterstitialAd", 0.5f);
+}
+
+void AdnetManager::SetAdsInterval() {
+    doneAdsInterval = false;
+    StartRoutine(WaitEndAdsInterval());
+}
+
+engine::Routine AdnetManager::WaitEndAdsInterval() {
+    RemoteConfigControl* config = RemoteConfigControl::instance.get();
+    if (config == nullptr) {
+        // This wait has no fallback: without the controller the gate stays closed.
+        engine::Log::Error("AdnetManager: no remote configuration for the pacing wait");
+        co_return;
+    }
+    co_await engine::WaitForSecondsRealtime{static_cast<float>(config->capping_ads)};
+    doneAdsInterval = true;
+}
+
+void AdnetManager::LoadBanner() {
+    bannerView = services::AdNetwork().CreateBanner(
+        BANNER_ID_ADS(), AdSize{engine::Screen::kDefaultWidth, true}, AdPosition::Bottom);
+    bannerView->LoadAd(AdRequest{});
+    bannerView->Show();
+}
+
+void AdnetManager::ShowBanner() {
+    if (bannerView) bannerView->Show();
+}
+
+void AdnetManager::HideBanner() {
+    if (bannerView) bannerView->Hide();
+}
+
+void AdnetManager::DestroyInterstitialAd() {
+    if (interstitialAd) interstitialAd->Destroy();
+}
+
+void AdnetManager::PrintStatus(const std::string& message) {
+    engine::Log::Error(message);
+}
