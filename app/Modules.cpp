@@ -4,6 +4,7 @@
 #include "app/Modules.h"
 
 #include "app/AppHooks.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/tween/TweenModule.h"
 
@@ -21,6 +22,7 @@ void InstallModules(engine::World& world, const AppOptions& options) {
     engine::TweenModule::Install(world);
 
     // --- audio (AudioModule) ---
+    engine::AudioModule::Install(world);
 
     // --- animation (anim) ---
 
