@@ -5,15 +5,53 @@
 
 #include "app/AppHooks.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
+
+namespace {
+
+// The harness script's input commands go through the input module, like real input.
+class InputScriptTarget final : public ScriptTarget {
+  public:
+    explicit InputScriptTarget(engine::InputModule& input) : input_(input) {}
+    std::string Tap() override {
+        input_.Tap();
+        return "";
+    }
+    std::string Click(const std::string& entityName) override {
+        std::string problem = input_.WhyNotClickable(entityName);
+        if (problem.empty()) input_.Click(entityName);
+        return problem;
+    }
+    std::string Drag(float items) override {
+        if (!input_.hasDragHandler()) return "nothing receives drags";
+        input_.Drag(items);
+        return "";
+    }
+    std::string Back() override {
+        input_.Back();
+        return "";
+    }
+    std::string Shake() override {
+        input_.Shake();
+        return "";
+    }
+
+  private:
+    engine::InputModule& input_;
+};
+
+}  // namespace
 
 void InstallModules(engine::World& world, const AppOptions& options) {
     (void)world;
     (void)options;
 
     // --- input (InputModule): mouse, touch, keys, accelerometer ---
-    // Also wires the harness script: SetScriptTarget(...).
+    engine::InputModule& input = engine::InputModule::Install(world);
+    SetScriptTarget(std::make_unique<InputScriptTarget>(input));
 
     // --- physics (PhysicsModule) ---
     engine::PhysicsModule::Install(world);
@@ -29,7 +67,22 @@ void InstallModules(engine::World& world, const AppOptions& options) {
     // --- UI (ui) ---
 
     // --- render (RenderModule): opens the window unless headless ---
-    // Also: SetWindowProvided(true) and SetScreenshotFunction(...).
+    engine::RenderOptions render;
+    render.headless = options.headless;
+    if (!options.headless) {
+        render.width = 1080;  // drawn at the reference resolution, letterboxed into the window
+        render.height = 1920;
+    }
+    engine::RenderModule& renderer = engine::RenderModule::Install(world, render);
+    SetWindowProvided(!renderer.headless());
+    SetScreenshotFunction([](const std::string& path, std::string& error) {
+        engine::RenderModule* r = engine::RenderModule::Instance();
+        if (r == nullptr || !r->SaveScreenshot(path)) {
+            error = "--screenshot: cannot write " + path;
+            return false;
+        }
+        return true;
+    });
 
     // --- platform services (services/): the simulated SDKs ---
     // Also: SetServicesLoader(...) for --services FILE.

@@ -41,9 +41,11 @@ std::shared_ptr<const engine::Sprite> Solid(const char* name, Color c, int px = 
 }
 
 class RenderTest : public ::testing::Test {
-protected:
-    RenderTest() : world_(engine::WorldConfig{.headless = true, .assetsDir = SOARY_SOURCE_DIR "/assets"}) {
-        render_ = &engine::RenderModule::Install(world_, {.headless = true, .width = 540, .height = 960});
+  protected:
+    RenderTest()
+        : world_(engine::WorldConfig{.headless = true, .assetsDir = SOARY_SOURCE_DIR "/assets"}) {
+        render_ =
+            &engine::RenderModule::Install(world_, {.headless = true, .width = 540, .height = 960});
         auto* cam = world_.CreateEntity("Camera");
         cam->transform().SetPosition({0, 0, -10});
         camera_ = cam->AddBehaviour<engine::Camera>();

@@ -91,23 +91,31 @@ void InputModule::Tap() {
 }
 
 void InputModule::Click(const std::string& entityName) {
-    pending_.push_back([entityName] {
-        if (!World::Exists()) return;
-        Button* found = nullptr;
+    pending_.push_back([this, entityName] {
+        const std::string problem = WhyNotClickable(entityName);
+        if (!problem.empty()) {
+            Log::Error("Click: " + problem);
+            return;
+        }
         for (Button* b : World::Get().FindObjectsOfType<Button>(true)) {
-            if (b->entity().name() != entityName) continue;
-            if (b->IsInteractable()) {
+            if (b->entity().name() == entityName && b->IsInteractable()) {
                 b->Click();
                 return;
             }
-            if (found == nullptr) found = b;
-        }
-        if (found == nullptr) {
-            Log::Error("Click: no button named '" + entityName + "'");
-        } else {
-            Log::Error("Click: button '" + entityName + "' is not active and interactable");
         }
     });
+}
+
+std::string InputModule::WhyNotClickable(const std::string& entityName) const {
+    if (!World::Exists()) return "no world";
+    bool named = false;
+    for (Button* b : World::Get().FindObjectsOfType<Button>(true)) {
+        if (b->entity().name() != entityName) continue;
+        if (b->IsInteractable()) return "";
+        named = true;
+    }
+    return named ? "button '" + entityName + "' is not active and interactable"
+                 : "no button named '" + entityName + "'";
 }
 
 void InputModule::Drag(float items) {

@@ -41,6 +41,9 @@ class InputModule final : public WorldModule {
     // Clicks the Button on the entity named NAME when it is active and interactable
     // (position and covering elements are not considered). Logs an error line otherwise.
     void Click(const std::string& entityName);
+    // Why a click on NAME would not act now (no such button, inactive, not interactable),
+    // or empty when it would.
+    std::string WhyNotClickable(const std::string& entityName) const;
     // A horizontal drag of ITEMS carousel items (positive: the finger moves right).
     void Drag(float items);
     void Back();
@@ -53,6 +56,7 @@ class InputModule final : public WorldModule {
     // Drags go to one receiver (the skin carousel); PIXELSPERITEM converts pointer drags.
     void SetDragHandler(std::function<void(float items)> handler, float pixelsPerItem = 200.0f);
     void ClearDragHandler() { dragHandler_ = nullptr; }
+    bool hasDragHandler() const { return static_cast<bool>(dragHandler_); }
     // Raised once per back action (sender: this module).
     EventHandler backEvent;
 

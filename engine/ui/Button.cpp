@@ -48,15 +48,18 @@ class OperationFinder final : public OperationVisitor {
     }
     void OpInt(std::string_view name, std::function<void(int)> call) override {
         int v = 0;
-        Offer(name, ParseInt(arg_, v), [call, v] { call(v); });
+        const bool parsed = ParseInt(arg_, v);
+        Offer(name, parsed, [call, v] { call(v); });
     }
     void OpBool(std::string_view name, std::function<void(bool)> call) override {
         bool v = false;
-        Offer(name, ParseBool(arg_, v), [call, v] { call(v); });
+        const bool parsed = ParseBool(arg_, v);
+        Offer(name, parsed, [call, v] { call(v); });
     }
     void OpFloat(std::string_view name, std::function<void(float)> call) override {
         float v = 0.0f;
-        Offer(name, ParseFloat(arg_, v), [call, v] { call(v); });
+        const bool parsed = ParseFloat(arg_, v);
+        Offer(name, parsed, [call, v] { call(v); });
     }
     void OpString(std::string_view name, std::function<void(const std::string&)> call) override {
         Offer(name, true, [call, arg = arg_] { call(arg); });
