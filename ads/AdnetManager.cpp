@@ -144,7 +144,7 @@ engine::Routine AdnetManager::WaitEndAdsInterval() {
 
 void AdnetManager::LoadBanner() {
     bannerView = services::AdNetwork().CreateBanner(
-        BANNER_ID_ADS(), AdSize{engine::Screen::kDefaultWidth, true}, AdPosition::Bottom);
+        BANNER_ID_ADS(), AdSize{engine::Screen::width(), true}, AdPosition::Bottom);
     bannerView->LoadAd(AdRequest{});
     bannerView->Show();
 }

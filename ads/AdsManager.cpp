@@ -541,7 +541,7 @@ void AdsManager::DelayInitBanner() {
     sdk.CreateBanner(BannerAdUnitId(), BannerPosition::BottomCenter);
     sdk.SetBannerExtraParameter(BannerAdUnitId(), "adaptive_banner", "false");
     sdk.SetBannerBackgroundColor(BannerAdUnitId(), Colour{0.0f, 0.0f, 0.0f, 1.0f});
-    sdk.SetBannerWidth(BannerAdUnitId(), static_cast<float>(engine::Screen::kDefaultWidth));
+    sdk.SetBannerWidth(BannerAdUnitId(), static_cast<float>(engine::Screen::width()));
     if (adsEnable) {
         ShowBanner();
     } else {

@@ -2,8 +2,11 @@
 
 #include <map>
 
+#include "engine/core/Assets.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace services {
 namespace {
@@ -19,12 +22,25 @@ std::map<int, Entry>& Overlays() {
 }
 int g_nextId = 1;
 
+// The overlay's entities from their template (assets/templates/NAME.json), kept across scene
+// loads; a bare entity when the template cannot be read.
 engine::Entity* MakeOverlayEntity(const std::string& name) {
     auto& world = engine::World::Get();
-    engine::Entity* root = world.CreateEntity(name);
+    engine::Entity* root = nullptr;
+    if (auto tmpl = engine::Assets::Get<engine::Template>(name)) root = world.Instantiate(*tmpl);
+    if (root == nullptr) root = world.CreateEntity(name);
     if (root == nullptr) return nullptr;
+    root->SetName(name);
     world.DontDestroyOnLoad(*root);
     return root;
+}
+
+engine::Entity* FindBelow(engine::Entity& root, const std::string& name) {
+    for (const auto& child : root.children()) {
+        if (child->name() == name) return child.get();
+        if (engine::Entity* found = FindBelow(*child, name)) return found;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -35,7 +51,11 @@ int AdOverlay::Open(const std::string& sdk, const std::string& format, double sh
     Entry entry{std::move(onClose), {}};
     if (engine::World::Exists()) {
         if (engine::Entity* root = MakeOverlayEntity("AdOverlay")) {
-            engine::World::Get().CreateEntity("AdClose", root);
+            engine::Entity* close = FindBelow(*root, "AdClose");
+            if (close == nullptr) close = engine::World::Get().CreateEntity("AdClose", root);
+            engine::Button* button = close->GetBehaviour<engine::Button>();
+            if (button == nullptr) button = close->AddBehaviour<engine::Button>();
+            button->onClick.AddListener([id] { AdOverlay::Close(id); });
             entry.entity = root;
         }
         engine::World::Get().PostAfterRealtime(showSeconds, [id] { AdOverlay::Close(id); });
@@ -74,6 +94,9 @@ void ShowToast(const std::string& message) {
     engine::EventLog::Record("host", "Toast.show");
     if (!engine::World::Exists()) return;
     if (engine::Entity* toast = MakeOverlayEntity("Toast")) {
+        if (engine::Entity* label = FindBelow(*toast, "ToastText")) {
+            if (auto* text = label->GetBehaviour<engine::Text>()) text->text = message;
+        }
         // A short toast stays two seconds of real time, whatever the time scale.
         engine::Handle<engine::Entity> handle(toast);
         engine::World::Get().PostAfterRealtime(2.0, [handle] {
