@@ -160,8 +160,9 @@ int Run(const AppOptions& options) {
     if (options.headless) config.startDate = options.date.value_or(DefaultHeadlessDate());
     if (!options.headless && options.date) config.startDate = *options.date;
 
-    ResetAppHooks();
     auto world = std::make_unique<engine::World>(config);
+    // How many error lines the run wrote: a harness check that nothing went wrong.
+    world->AddDumpSection("logErrors", [] { return engine::Json(engine::Log::ErrorCount()); });
     auto* driver = world->AddModule(std::make_unique<HarnessDriver>(std::move(script)));
     InstallModules(*world, options);
 

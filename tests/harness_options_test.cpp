@@ -131,7 +131,6 @@ TEST(HarnessOptions, TheBinaryPrintsUsageAndExits2OnBadArguments) {
 
 // What the installed modules provide decides whether these options can work yet.
 TEST(HarnessOptions, OptionsWithoutTheirPartSaySoAndFail) {
-    ResetAppHooks();
     {
         engine::World world(
             engine::WorldConfig{.headless = true, .assetsDir = harness::FixtureAssets()});

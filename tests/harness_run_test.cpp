@@ -45,6 +45,7 @@ TEST_F(HarnessRun, TheDumpHoldsFrameTimeScenesEntitiesAndPrefs) {
     EXPECT_EQ(s["scenes"][0]["name"], "Plain");
     EXPECT_TRUE(s["scenes"][0].contains("rootShown"));
     EXPECT_EQ(s["prefs"], Json::parse(R"({"PREF_MUSIC": 0, "NAME": "x"})"));
+    EXPECT_EQ(s["logErrors"], 0);
 }
 
 TEST_F(HarnessRun, RunLengthComesFromSecondsFramesOrTheTenSecondDefault) {
