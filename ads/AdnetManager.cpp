@@ -84,7 +84,15 @@ void AdnetManager::ShowInterstitialAd(Completion actionDone, bool showAsBackfill
     if (showAsBackfill) doneAdsInterval = true;  // a backfill ignores this manager's pacing
     if (doneAdsInterval && interstitialAd && interstitialAd->IsLoaded()) {
         if (!showAsBackfill) doneAdsInterval = false;
-        actionFullAds = std::move(actionDone);
+        if (actionFullAds) {
+            // Never drop a completion still owed by an earlier show.
+            actionFullAds = [earlier = std::move(actionFullAds), later = std::move(actionDone)] {
+                earlier();
+                if (later) later();
+            };
+        } else {
+            actionFullAds = std::move(actionDone);
+        }
         interstitialAd->Show();
         return;
     }

@@ -216,7 +216,7 @@ void AdsManager::ShowAdUnit(Completion actionDone, const std::string& position,
     if (sdk.IsInterstitialReady(InterstitialAdUnitId())) {
         engine::Log::Info("AppOrbitLog ad ready, show ad");
         doneAdsInterval = false;
-        actionFullAds = std::move(actionDone);
+        HoldFullAdsCompletion(std::move(actionDone));
         isAdsShowing = true;
         sdk.ShowInterstitial(InterstitialAdUnitId());
         return;
@@ -230,6 +230,19 @@ void AdsManager::ShowAdUnit(Completion actionDone, const std::string& position,
     LoadInterstitial();
     if (!AdnetManager::instance) throw std::runtime_error("no backfill manager is registered");
     AdnetManager::instance->ShowInterstitialAd(std::move(actionDone), true);
+}
+
+void AdsManager::HoldFullAdsCompletion(Completion actionDone) {
+    // A show asked for while another interstitial still owes its completion (a request that
+    // ignores the interval) keeps both: the earlier one is never dropped.
+    if (actionFullAds) {
+        actionFullAds = [earlier = std::move(actionFullAds), later = std::move(actionDone)] {
+            earlier();
+            if (later) later();
+        };
+    } else {
+        actionFullAds = std::move(actionDone);
+    }
 }
 
 bool AdsManager::RunFullAdsCompletion() {
@@ -447,7 +460,7 @@ void AdsManager::ShowRewardVideo(Completion actionDone, const std::string& posit
     }
     if (sdk.IsInterstitialReady(InterstitialAdUnitId())) {
         doneAdsInterval = false;
-        actionFullAds = std::move(actionDone);
+        HoldFullAdsCompletion(std::move(actionDone));
         isAdsShowing = true;
         sdk.ShowInterstitial(InterstitialAdUnitId());
     } else {

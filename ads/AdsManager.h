@@ -137,6 +137,7 @@ class AdsManager : public engine::Behaviour {
     void TellIngameListeners(bool value);
     // Runs and clears the pending interstitial completion; true when there was one.
     bool RunFullAdsCompletion();
+    void HoldFullAdsCompletion(Completion actionDone);
 
     static Completion actionFullAds;
     static Completion actionRewarded;

@@ -4,6 +4,12 @@
 #include "app/Modules.h"
 
 #include "app/AppHooks.h"
+#include "ads/AppOpenAdManager.h"
+#include "engine/core/Log.h"
+#include "services/AdOverlay.h"
+#include "services/BuildSettings.h"
+#include "services/Services.h"
+#include "services/Settings.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
@@ -85,7 +91,21 @@ void InstallModules(engine::World& world, const AppOptions& options) {
     });
 
     // --- platform services (services/): the simulated SDKs ---
-    // Also: SetServicesLoader(...) for --services FILE.
+    // Fresh SDKs with the defaults of a healthy online device; --services FILE changes them.
+    // The build settings come from $SOARY_BUILD_SETTINGS or config/build_settings.json.
+    services::ResetSettings();
+    services::Reset();
+    services::AdOverlay::Reset();
+    AppOpenAdManager::DestroyInstance();
+    {
+        std::string error;
+        if (!services::LoadBuildSettingsFile(services::DefaultBuildSettingsPath(), error)) {
+            engine::Log::Error(error);
+        }
+    }
+    SetServicesLoader([](const std::string& path, std::string& error) {
+        return services::LoadSettingsFile(path, error);
+    });
 
     // --- game: the built-in player of --autoplay ---
     // SetAutoplayFactory(...).

@@ -86,9 +86,8 @@ class SimInterstitial final : public InterstitialAd,
             auto ad = self.lock();
             Record("OnAdOpening", {{"format", "interstitial"}});
             if (ad->OnAdOpening) ad->OnAdOpening();
-            AdOverlay::Open(kSdk, "interstitial", showSeconds, [self] {
-                auto shown = self.lock();
-                if (!shown) return;
+            // A presented ad stays alive until it is dismissed, even if the app drops it.
+            AdOverlay::Open(kSdk, "interstitial", showSeconds, [shown = ad] {
                 Record("OnAdClosed", {{"format", "interstitial"}});
                 if (shown->OnAdClosed) shown->OnAdClosed();
             });
@@ -147,9 +146,7 @@ class SimAppOpenAd final : public AppOpenAd, public std::enable_shared_from_this
             if (ad->OnAdDidRecordImpression) ad->OnAdDidRecordImpression();
             Record("OnPaidEvent", {{"currency", "USD"}, {"value_micros", micros}});
             if (ad->OnPaidEvent) ad->OnPaidEvent("USD", micros);
-            AdOverlay::Open(kSdk, "app_open", showSeconds, [self] {
-                auto shown = self.lock();
-                if (!shown) return;
+            AdOverlay::Open(kSdk, "app_open", showSeconds, [shown = ad] {
                 Record("OnAdDidDismissFullScreenContent");
                 if (shown->OnAdDidDismissFullScreenContent)
                     shown->OnAdDidDismissFullScreenContent();
