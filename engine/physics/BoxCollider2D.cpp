@@ -15,7 +15,7 @@ void BoxCollider2D::VisitFields(FieldVisitor& v) {
     v.Field("size", size_);
 }
 
-ColliderShape BoxCollider2D::LocalOutline(Vec2 bodyPosition, float bodyAngle) const {
+ColliderShape BoxCollider2D::LocalOutline(const Frame& frame) const {
     ColliderShape shape;
     const Vec2 h = size_ * 0.5f;
     const Vec2 o = offset();
@@ -23,7 +23,7 @@ ColliderShape BoxCollider2D::LocalOutline(Vec2 bodyPosition, float bodyAngle) co
                              {o.x + h.x, o.y - h.y},
                              {o.x + h.x, o.y + h.y},
                              {o.x - h.x, o.y + h.y}};
-    for (int i = 0; i < 4; ++i) shape.points[i] = ToBodyFrame(corners[i], bodyPosition, bodyAngle);
+    for (int i = 0; i < 4; ++i) shape.points[i] = ToFrame(corners[i], frame);
     const float width = (shape.points[1] - shape.points[0]).Length();
     const float height = (shape.points[3] - shape.points[0]).Length();
     shape.kind = (width >= kMinimumEdge && height >= kMinimumEdge) ? ColliderShape::Kind::Polygon

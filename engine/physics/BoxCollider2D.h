@@ -14,7 +14,7 @@ class BoxCollider2D final : public Collider2D {
     void SetSize(Vec2 size) { size_ = size; }
 
   protected:
-    ColliderShape LocalOutline(Vec2 bodyPosition, float bodyAngle) const override;
+    ColliderShape LocalOutline(const Frame& frame) const override;
 
   private:
     Vec2 size_{1.0f, 1.0f};

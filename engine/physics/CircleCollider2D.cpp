@@ -15,11 +15,10 @@ void CircleCollider2D::VisitFields(FieldVisitor& v) {
     v.Field("radius", radius_);
 }
 
-ColliderShape CircleCollider2D::LocalOutline(Vec2 bodyPosition, float bodyAngle) const {
+ColliderShape CircleCollider2D::LocalOutline(const Frame& frame) const {
     ColliderShape shape;
-    const Vec3 scale = transform().lossyScale();
-    shape.center = ToBodyFrame(offset(), bodyPosition, bodyAngle);
-    shape.radius = radius_ * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    shape.center = ToFrame(offset(), frame);
+    shape.radius = radius_ * std::max(std::fabs(frame.scale.x), std::fabs(frame.scale.y));
     shape.kind =
         shape.radius >= kMinimumRadius ? ColliderShape::Kind::Circle : ColliderShape::Kind::None;
     return shape;

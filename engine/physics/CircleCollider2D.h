@@ -14,7 +14,7 @@ class CircleCollider2D final : public Collider2D {
     void SetRadius(float radius) { radius_ = radius; }
 
   protected:
-    ColliderShape LocalOutline(Vec2 bodyPosition, float bodyAngle) const override;
+    ColliderShape LocalOutline(const Frame& frame) const override;
 
   private:
     float radius_ = 0.5f;

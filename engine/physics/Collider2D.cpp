@@ -40,17 +40,32 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
     return entity().GetBehaviourInParent<Rigidbody2D>();
 }
 
-ColliderShape Collider2D::Outline(Vec2 bodyPosition, float bodyAngle) const {
-    ColliderShape shape = LocalOutline(bodyPosition, bodyAngle);
+Collider2D::Frame Collider2D::OwnFrame() const {
+    Frame frame;
+    frame.scale = transform().lossyScale().xy();
+    return frame;
+}
+
+Collider2D::Frame Collider2D::BodyFrame(Vec2 bodyPosition, float bodyAngle) const {
+    Frame frame = OwnFrame();
+    frame.ownFrame = false;
+    frame.bodyPosition = bodyPosition;
+    frame.bodyAngle = bodyAngle;
+    return frame;
+}
+
+ColliderShape Collider2D::Outline(const Frame& frame) const {
+    ColliderShape shape = LocalOutline(frame);
     shape.trigger = isTrigger_;
     shape.friction = friction_;
     shape.bounciness = bounciness_;
     return shape;
 }
 
-Vec2 Collider2D::ToBodyFrame(Vec2 local, Vec2 bodyPosition, float bodyAngle) const {
+Vec2 Collider2D::ToFrame(Vec2 local, const Frame& frame) const {
+    if (frame.ownFrame) return {local.x * frame.scale.x, local.y * frame.scale.y};
     const Vec2 world = transform().TransformPoint(Vec3(local)).xy();
-    return math::Rotate(world - bodyPosition, -bodyAngle);
+    return math::Rotate(world - frame.bodyPosition, -frame.bodyAngle);
 }
 
 void Collider2D::OnEnable() {

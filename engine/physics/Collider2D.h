@@ -3,6 +3,7 @@
 // a static shape that follows its transform.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -46,18 +47,27 @@ class Collider2D : public Behaviour {
     // The body this collider moves with: the Rigidbody2D on its entity or the nearest above.
     Rigidbody2D* attachedRigidbody() const;
 
-    // The outline in the frame of a body at BODYPOSITION turned by BODYANGLE degrees;
-    // Kind::None when the shape has no area (zero size or scale).
-    ColliderShape Outline(Vec2 bodyPosition, float bodyAngle) const;
+    // Where an outline is drawn: the frame of a body at BODYPOSITION turned by BODYANGLE
+    // degrees, or (ownFrame) the frame of the collider's own entity, which needs no turning.
+    struct Frame {
+        bool ownFrame = true;
+        Vec2 bodyPosition;
+        float bodyAngle = 0.0f;
+        Vec2 scale{1.0f, 1.0f};  // the entity's world scale
+    };
+    Frame OwnFrame() const;
+    Frame BodyFrame(Vec2 bodyPosition, float bodyAngle) const;
+    // The outline in FRAME; Kind::None when the shape has no area (zero size or scale).
+    ColliderShape Outline(const Frame& frame) const;
 
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
   protected:
-    virtual ColliderShape LocalOutline(Vec2 bodyPosition, float bodyAngle) const = 0;
-    // World point of a point in the entity's local space, in the body's frame.
-    Vec2 ToBodyFrame(Vec2 local, Vec2 bodyPosition, float bodyAngle) const;
+    virtual ColliderShape LocalOutline(const Frame& frame) const = 0;
+    // A point of the entity's local space, in FRAME.
+    Vec2 ToFrame(Vec2 local, const Frame& frame) const;
 
   private:
     friend class PhysicsModule;
@@ -73,6 +83,10 @@ class Collider2D : public Behaviour {
     ColliderShape built_;
     Vec2 ownPosition_;
     float ownAngle_ = 0.0f;
+    // The attached body as last resolved, and what it was resolved against.
+    Rigidbody2D* attached_ = nullptr;
+    const Entity* attachedParent_ = nullptr;
+    std::uint64_t attachedVersion_ = 0;
 };
 
 }  // namespace engine

@@ -96,6 +96,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     if (ca == nullptr || cb == nullptr) return;
     Pair& pair = PairOf(*ca, *cb);
     ++pair.box2dContacts;
+    changed_ = true;
     if (pair.reported) return;
     pair.trigger = fa->IsSensor() || fb->IsSensor();
     const bool swapped = pair.a.get() != ca;
@@ -119,19 +120,35 @@ void ContactTracker::EndContact(b2Contact* contact) {
     if (ca == nullptr || cb == nullptr) return;
     const Key key = std::minmax(ca->InstanceId(), cb->InstanceId());
     auto it = pairs_.find(key);
-    if (it != pairs_.end() && it->second.box2dContacts > 0) --it->second.box2dContacts;
-}
-
-void ContactTracker::SetOverlaps(const std::set<std::pair<Collider2D*, Collider2D*>>& overlaps) {
-    for (auto& [key, pair] : pairs_) pair.overlap = false;
-    for (auto& [a, b] : overlaps) {
-        Pair& pair = PairOf(*a, *b);
-        pair.overlap = true;
-        if (!pair.reported) pair.trigger = true;
+    if (it != pairs_.end() && it->second.box2dContacts > 0) {
+        --it->second.box2dContacts;
+        changed_ = true;
     }
 }
 
+void ContactTracker::SetOverlaps(const std::vector<std::pair<Collider2D*, Collider2D*>>& overlaps) {
+    if (overlaps.empty() && overlapping_.empty()) return;
+    std::set<Key> next;
+    for (auto& [a, b] : overlaps) {
+        const Key key = std::minmax(a->InstanceId(), b->InstanceId());
+        next.insert(key);
+        if (overlapping_.count(key) != 0) continue;
+        Pair& pair = PairOf(*a, *b);
+        pair.overlap = true;
+        if (!pair.reported) pair.trigger = true;
+        changed_ = true;
+    }
+    for (const Key& key : overlapping_) {
+        if (next.count(key) != 0) continue;
+        if (auto it = pairs_.find(key); it != pairs_.end()) it->second.overlap = false;
+        changed_ = true;
+    }
+    overlapping_ = std::move(next);
+}
+
 void ContactTracker::Deliver() {
+    if (!changed_) return;
+    changed_ = false;
     // Decide every change first: the hooks may enable, disable or destroy colliders.
     std::vector<Key> entering;
     std::vector<Key> leaving;
@@ -197,6 +214,7 @@ void ContactTracker::Remove(Collider2D& collider) {
     std::vector<Pair> leaving;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first.first == id || it->first.second == id) {
+            overlapping_.erase(it->first);
             if (it->second.reported && !quiet) leaving.push_back(std::move(it->second));
             it = pairs_.erase(it);
         } else {

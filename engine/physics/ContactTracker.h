@@ -28,13 +28,16 @@ class ContactTracker final : public b2ContactListener {
     void EndContact(b2Contact* contact) override;
 
     // The module's own overlap pass for trigger pairs of non-dynamic bodies.
-    void SetOverlaps(const std::set<std::pair<Collider2D*, Collider2D*>>& overlaps);
+    void SetOverlaps(const std::vector<std::pair<Collider2D*, Collider2D*>>& overlaps);
 
     // Runs the enter and exit hooks of every pair whose touching changed since the last call.
     void Deliver();
     // COLLIDER leaves the world now: the pairs it was in exit at once, while it still exists.
     void Remove(Collider2D& collider);
-    void Clear() { pairs_.clear(); }
+    void Clear() {
+        pairs_.clear();
+        overlapping_.clear();
+    }
 
   private:
     struct Pair {
@@ -55,6 +58,8 @@ class ContactTracker final : public b2ContactListener {
     void Exit(Pair pair);
 
     std::map<Key, Pair> pairs_;
+    std::set<Key> overlapping_;  // the pairs the module's own pass found last step
+    bool changed_ = false;       // something began or ended since the last delivery
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactTracker.h"
@@ -151,12 +150,14 @@ void PhysicsModule::AddBody(Rigidbody2D& rb) {
     if (rb.registered_) return;
     rb.registered_ = true;
     bodies_.emplace_back(rb);
+    ++bodiesVersion_;
 }
 
 void PhysicsModule::RemoveBody(Rigidbody2D& rb) {
     if (!rb.registered_) return;
     rb.registered_ = false;
     Erase(bodies_, rb);
+    ++bodiesVersion_;
     if (rb.body_ == nullptr) return;
     const b2Vec2 v = rb.body_->GetLinearVelocity();
     rb.velocity_ = {v.x, v.y};
@@ -178,7 +179,10 @@ void PhysicsModule::OnEntityDestroyed(Entity& entity) {
 
 void PhysicsModule::OnBehaviourDestroyed(Behaviour& behaviour) {
     if (auto* c = dynamic_cast<Collider2D*>(&behaviour)) RemoveCollider(*c);
-    if (auto* rb = dynamic_cast<Rigidbody2D*>(&behaviour)) RemoveBody(*rb);
+    if (auto* rb = dynamic_cast<Rigidbody2D*>(&behaviour)) {
+        RemoveBody(*rb);
+        ++bodiesVersion_;  // even one never enabled may be what a collider last found
+    }
 }
 
 // --- the step -----------------------------------------------------------------------------
@@ -261,8 +265,33 @@ void PhysicsModule::SyncColliders() {
     }
 }
 
+// Finding the body means a type test of every behaviour up the tree: it is redone only when
+// a body came or went, the collider's entity moved to another parent, or the body found
+// last time is no longer above it.
+Rigidbody2D* PhysicsModule::AttachedBody(Collider2D& collider) {
+    const Entity& e = collider.entity();
+    bool valid =
+        collider.attachedVersion_ == bodiesVersion_ && collider.attachedParent_ == e.parent();
+    if (valid && collider.attached_ != nullptr) {
+        const Entity* holder = &collider.attached_->entity();
+        valid = false;
+        for (const Entity* p = &e; p != nullptr; p = p->parent()) {
+            if (p == holder) {
+                valid = true;
+                break;
+            }
+        }
+    }
+    if (!valid) {
+        collider.attached_ = collider.attachedRigidbody();
+        collider.attachedParent_ = e.parent();
+        collider.attachedVersion_ = bodiesVersion_;
+    }
+    return collider.attached_;
+}
+
 void PhysicsModule::SyncCollider(Collider2D& collider) {
-    Rigidbody2D* rb = collider.attachedRigidbody();
+    Rigidbody2D* rb = AttachedBody(collider);
     if (rb != nullptr && !rb->registered_) {
         // Its body is disabled or inactive: the collider takes no part until it returns.
         DetachFixture(collider);
@@ -270,14 +299,19 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
         return;
     }
     b2Body* body = nullptr;
-    Pose frame;
+    Collider2D::Frame outlineFrame;
     if (rb != nullptr) {
         DestroyOwnBody(collider);
         body = rb->body_;
-        const b2Vec2 p = body->GetPosition();
-        frame = {{p.x, p.y}, body->GetAngle() * math::kRad2Deg};
+        // A collider beside its body is drawn in its own frame: no world round trip.
+        if (&rb->entity() == &collider.entity()) {
+            outlineFrame = collider.OwnFrame();
+        } else {
+            const b2Vec2 p = body->GetPosition();
+            outlineFrame = collider.BodyFrame({p.x, p.y}, body->GetAngle() * math::kRad2Deg);
+        }
     } else {
-        frame = PoseOf(collider.entity());
+        const Pose frame = PoseOf(collider.entity());
         if (collider.ownBody_ == nullptr) {
             b2BodyDef def;
             def.type = b2_staticBody;
@@ -292,9 +326,10 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
         collider.ownPosition_ = frame.position;
         collider.ownAngle_ = frame.angle;
         body = collider.ownBody_;
+        outlineFrame = collider.OwnFrame();
     }
 
-    const ColliderShape shape = collider.Outline(frame.position, frame.angle);
+    const ColliderShape shape = collider.Outline(outlineFrame);
     if (collider.fixture_ != nullptr && collider.fixture_->GetBody() == body &&
         shape.SameAs(collider.built_))
         return;
@@ -375,16 +410,23 @@ void PhysicsModule::WriteBack() {
         const Vec3 euler = t.eulerAngles();
         t.SetPosition({p.x, p.y, old.z});
         t.SetEulerAngles({euler.x, euler.y, body.GetAngle() * math::kRad2Deg});
-        const Pose written = PoseOf(rb.entity());
-        rb.writtenPosition_ = written.position;
-        rb.writtenAngle_ = written.angle;
+        // Under a parent the transform holds the pose in local terms: read back what it
+        // makes of it, so that rounding is not taken for a move next step.
+        if (rb.entity().parent() == nullptr) {
+            rb.writtenPosition_ = {p.x, p.y};
+            rb.writtenAngle_ = body.GetAngle() * math::kRad2Deg;
+        } else {
+            const Pose written = PoseOf(rb.entity());
+            rb.writtenPosition_ = written.position;
+            rb.writtenAngle_ = written.angle;
+        }
     }
 }
 
 // Box2D never pairs two non-dynamic bodies, yet a trigger on one must still meet the other
 // (a moving trigger passing a still one): test those pairs here after every step.
 void PhysicsModule::FindStaticTriggerOverlaps() {
-    std::set<std::pair<Collider2D*, Collider2D*>> overlaps;
+    overlaps_.clear();
     OverlapQuery query;
     for (auto& h : colliders_) {
         Collider2D& c = *h;
@@ -405,10 +447,10 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
                                other->GetTransform())) {
                 continue;
             }
-            overlaps.emplace(&c, oc);
+            overlaps_.emplace_back(&c, oc);
         }
     }
-    contacts_->SetOverlaps(overlaps);
+    contacts_->SetOverlaps(overlaps_);
 }
 
 // Box2D does not wake bodies that a teleported non-dynamic body now touches.

@@ -12,7 +12,9 @@
 // A step of zero seconds (time scale 0) does nothing at all.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -61,6 +63,7 @@ class PhysicsModule final : public WorldModule {
     void SyncBodies(float dt);
     void SyncColliders();
     void SyncCollider(Collider2D& collider);
+    Rigidbody2D* AttachedBody(Collider2D& collider);
     void DetachFixture(Collider2D& collider);
     void DestroyOwnBody(Collider2D& collider);
     void ApplyMass(Rigidbody2D& rb);
@@ -72,6 +75,8 @@ class PhysicsModule final : public WorldModule {
     std::unique_ptr<ContactTracker> contacts_;
     std::vector<Handle<Rigidbody2D>> bodies_;
     std::vector<Handle<Collider2D>> colliders_;
+    std::vector<std::pair<Collider2D*, Collider2D*>> overlaps_;  // reused each step
+    std::uint64_t bodiesVersion_ = 1;  // bumped whenever a body comes or goes
 };
 
 }  // namespace engine
