@@ -1,0 +1,36 @@
+#include "shell/SplashController.h"
+
+#include "ads/RemoteConfigControl.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+
+ENGINE_REGISTER(SplashController);
+
+void SplashController::VisitFields(engine::FieldVisitor& v) {
+    v.Field("navScene", navScene);
+    v.Field("ACTION_TO_GAME", ACTION_TO_GAME);
+}
+
+void SplashController::VisitOperations(engine::OperationVisitor& v) {
+    v.Op("navigateToGame", [this] { navigateToGame(); });
+}
+
+void SplashController::Start() {
+    StartRoutine(IDelayToGame());
+}
+
+engine::Routine SplashController::IDelayToGame() {
+    // The delay is read once, when the wait begins, as whole seconds.
+    RemoteConfigControl* config = RemoteConfigControl::instance.get();
+    if (config == nullptr) {
+        engine::Log::Error("SplashController: no remote configuration to read the delay from");
+        co_return;
+    }
+    const int seconds = config->time_load_startapp;
+    co_await engine::WaitForSeconds{static_cast<float>(seconds)};
+    navigateToGame();
+}
+
+void SplashController::navigateToGame() {
+    if (navScene) navScene->navigate(ACTION_TO_GAME, true);
+}

@@ -1,0 +1,55 @@
+// The managers' template and the splash scene load, and the managers survive scene loads.
+#include <fstream>
+
+#include "ads/AdnetManager.h"
+#include "ads/AdsManager.h"
+#include "ads/RemoteConfigControl.h"
+#include "ads_support.h"
+#include "analytics/AnalyticsManager.h"
+#include "analytics/BeaconManager.h"
+#include "engine/core/Assets.h"
+#include "shell/SplashController.h"
+
+namespace adstest {
+namespace {
+
+class ScenesTest : public ServicesTest {};
+
+TEST_F(ScenesTest, TheManagersTemplateRegistersEveryManagerInTheSurvivingScene) {
+    engine::Assets::SetRoot(std::string(SOARY_SOURCE_DIR) + "/assets");
+    std::string error;
+    ASSERT_NE(
+        world->LoadSceneFromJson(
+            "Boot", nlohmann::ordered_json::parse(R"({"entities": [{"template": "AdsServices"}]})"),
+            error),
+        nullptr)
+        << error;
+    Seconds(3);
+    ASSERT_TRUE(AdsManager::instance);
+    ASSERT_TRUE(AdnetManager::instance && AnalyticsManager::instance &&
+                RemoteConfigControl::instance && BeaconManager::instance);
+    EXPECT_EQ(AdsManager::instance->entity().scene(), world->dontDestroyScene());
+    EXPECT_TRUE(RemoteConfigControl::instance->isDataFetched)
+        << "the beacon started remote configuration";
+    EXPECT_EQ(CountLog("HUB SDK Initialized"), 1);
+}
+
+TEST_F(ScenesTest, TheSplashSceneFileLoadsAndWaitsTheConfiguredDelay) {
+    engine::Assets::SetRoot(std::string(SOARY_SOURCE_DIR) + "/assets");
+    auto* config = Make<RemoteConfigControl>("RemoteConfig");
+    config->time_load_startapp = 2;
+    nlohmann::ordered_json json;
+    std::string error;
+    ASSERT_TRUE(engine::Assets::ReadJson("scenes/Splash.json", json, error)) << error;
+    ASSERT_NE(world->LoadSceneFromJson("Splash", json, error, "Splash.json"), nullptr) << error;
+    Frames(1);
+    auto* splash = world->FindObjectOfType<SplashController>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->navScene);
+    config->time_load_startapp = 0;  // read once, when the wait began
+    Seconds(1.9);
+    EXPECT_TRUE(splash->entity().activeInHierarchy()) << "still waiting";
+}
+
+}  // namespace
+}  // namespace adstest
