@@ -51,5 +51,43 @@ TEST_F(ScenesTest, TheSplashSceneFileLoadsAndWaitsTheConfiguredDelay) {
     EXPECT_TRUE(splash->entity().activeInHierarchy()) << "still waiting";
 }
 
+TEST_F(ScenesTest, NoBuildSettingAppearsInTheLogTheEventsOrTheDump) {
+    engine::Assets::SetRoot(std::string(SOARY_SOURCE_DIR) + "/assets");
+    std::string error;
+    ASSERT_NE(world->LoadSceneFromJson("Boot", nlohmann::ordered_json::parse(R"({"entities": [
+        {"template": "AdsServices"}]})"),
+                                       error),
+              nullptr)
+        << error;
+    AdsManager* ads = nullptr;
+    Frames(1);
+    ads = AdsManager::instance.get();
+    ads->bannerHubEnable = true;
+    ads->mrecEnable = true;
+    Seconds(3);
+    AdsManager::ShowInterAds([] {}, "Home", false);
+    ads->ShowRewardVideo([] {}, "Shop");
+    Seconds(5);
+    ads->TryInitAndRequestAd();
+    world->SetApplicationPaused(true);
+    world->SetApplicationPaused(false);
+    Seconds(5);
+    std::string all;
+    for (const Json& r : events) all += r.dump() + "\n";
+    for (const auto& l : logs) all += l + "\n";
+    all += world->DumpState().dump();
+    all += engine::Prefs::Snapshot().dump();
+    ASSERT_GT(events.size(), 30u);
+    const auto& b = services::Build();
+    for (const std::string* key :
+         {&b.HubSdkKey, &b.InterstitialAdUnitId, &b.AdnetInterstitialAdUnitId,
+          &b.AdnetBannerAdUnitId, &b.AppOpenAdUnitId, &b.AttributionDevKey}) {
+        ASSERT_FALSE(key->empty());
+        EXPECT_EQ(all.find(*key), std::string::npos) << "a build setting leaked";
+    }
+    EXPECT_NE(all.find("<InterstitialAdUnitId>"), std::string::npos)
+        << "masked where it would appear";
+}
+
 }  // namespace
 }  // namespace adstest
