@@ -15,6 +15,8 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
+#include "games/bird/BirdAutoplayer.h"
+#include "shell/StateDump.h"
 
 namespace {
 
@@ -107,6 +109,7 @@ void InstallModules(engine::World& world, const AppOptions& options) {
         return services::LoadSettingsFile(path, error);
     });
 
-    // --- game: the built-in player of --autoplay ---
-    // SetAutoplayFactory(...).
+    // --- game: the built-in player of --autoplay, and the app's state dump sections ---
+    SetAutoplayFactory([](engine::World&) { return std::make_unique<GameBird::BirdAutoplayer>(); });
+    Shell::AddDumpSections(world);
 }

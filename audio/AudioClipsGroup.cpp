@@ -9,14 +9,20 @@ int AudioClipsGroup::NextIndex(int count) const {
         pick = sequenceMode == SequenceMode::Sequential ? 0 : engine::Random::Range(0, count);
     } else {
         switch (sequenceMode) {
-            case SequenceMode::Random: pick = engine::Random::Range(0, count); break;
+            case SequenceMode::Random:
+                pick = engine::Random::Range(0, count);
+                break;
             case SequenceMode::RandomNoImmediateRepeat:
                 do {
                     pick = engine::Random::Range(0, count);
                 } while (pick == _lastClipPlayed);
                 break;
-            case SequenceMode::Sequential: pick = (_nextClipToPlay + 1) % count; break;
-            default: pick = _nextClipToPlay; break;
+            case SequenceMode::Sequential:
+                pick = (_nextClipToPlay + 1) % count;
+                break;
+            default:
+                pick = _nextClipToPlay;
+                break;
         }
     }
     _nextClipToPlay = pick;

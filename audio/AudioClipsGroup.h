@@ -9,7 +9,7 @@
 using AudioClipRef = engine::AssetRef<engine::AudioClip>;
 
 class AudioClipsGroup {
-public:
+  public:
     enum class SequenceMode : int { Random = 0, RandomNoImmediateRepeat = 1, Sequential = 2 };
 
     void VisitFields(engine::FieldVisitor& v) {

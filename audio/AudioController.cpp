@@ -13,14 +13,18 @@ void AudioController::VisitFields(engine::FieldVisitor& v) {
 
 void AudioController::Play(int type, int soundGroupIndex, int soundIndex, bool isLooping) {
     // A bad address is the caller's error: it is logged and nothing plays.
-    const AudioCueSO* cues = type >= 0 && type < static_cast<int>(audioCueSos.size()) ? audioCueSos[type].get() : nullptr;
-    const bool known = cues != nullptr && type < static_cast<int>(audioSources.size()) && audioSources[type] &&
-                       soundGroupIndex >= 0 && soundGroupIndex < static_cast<int>(cues->_audioClipGroups.size()) &&
-                       soundIndex >= 0 &&
-                       soundIndex < static_cast<int>(cues->_audioClipGroups[soundGroupIndex].audioClips.size());
+    const AudioCueSO* cues = type >= 0 && type < static_cast<int>(audioCueSos.size())
+                                 ? audioCueSos[type].get()
+                                 : nullptr;
+    const bool known =
+        cues != nullptr && type < static_cast<int>(audioSources.size()) && audioSources[type] &&
+        soundGroupIndex >= 0 && soundGroupIndex < static_cast<int>(cues->_audioClipGroups.size()) &&
+        soundIndex >= 0 &&
+        soundIndex < static_cast<int>(cues->_audioClipGroups[soundGroupIndex].audioClips.size());
     if (!known) {
         engine::Log::Error("AudioController: no clip " + std::to_string(soundIndex) + " in group " +
-                           std::to_string(soundGroupIndex) + " of cue type " + std::to_string(type));
+                           std::to_string(soundGroupIndex) + " of cue type " +
+                           std::to_string(type));
         return;
     }
     const AudioClipRef& clip = GetClip(type, soundGroupIndex, soundIndex);
@@ -43,7 +47,8 @@ void AudioController::StopAudioSource(int type) {
     if (engine::AudioSource* source = GetAudioSource(type)) source->Stop();
 }
 
-const AudioClipRef& AudioController::GetClip(int soundType, int soundGroupIndex, int soundIndex) const {
+const AudioClipRef& AudioController::GetClip(int soundType, int soundGroupIndex,
+                                             int soundIndex) const {
     const AudioCueSO* cues = GetAudioCueSoByType(soundType);
     return cues->_audioClipGroups[static_cast<std::size_t>(soundGroupIndex)]
         .audioClips[static_cast<std::size_t>(soundIndex)];
@@ -58,8 +63,8 @@ engine::AudioSource* AudioController::GetAudioSource(int type) const {
     return audioSources[static_cast<std::size_t>(type)].get();
 }
 
-void AudioController::PlayClipByAudioSource(engine::AudioSource& audioSource, const AudioClipRef& clip,
-                                            bool isLooping) {
+void AudioController::PlayClipByAudioSource(engine::AudioSource& audioSource,
+                                            const AudioClipRef& clip, bool isLooping) {
     audioSource.SetLoop(isLooping);
     audioSource.SetClip(clip);
     audioSource.Play();

@@ -10,7 +10,7 @@
 
 class AudioController : public Quill::Singleton<AudioController> {
     ENGINE_TYPE("AudioController")
-public:
+  public:
     static constexpr int TYPE_MUSIC = 0;
     static constexpr int TYPE_SOUND = 1;
     static constexpr int TYPE_SFX = 2;
@@ -28,11 +28,12 @@ public:
     const AudioClipRef& GetClip(int soundType, int soundGroupIndex, int soundIndex) const;
     const AudioCueSO* GetAudioCueSoByType(int type) const;
     engine::AudioSource* GetAudioSource(int type) const;
-    void PlayClipByAudioSource(engine::AudioSource& audioSource, const AudioClipRef& clip, bool isLooping);
+    void PlayClipByAudioSource(engine::AudioSource& audioSource, const AudioClipRef& clip,
+                               bool isLooping);
 
     std::vector<engine::Handle<engine::AudioSource>> audioSources;
     std::vector<AudioCueSORef> audioCueSos;
 
-private:
+  private:
     void Play(int type, int soundGroupIndex, int soundIndex, bool isLooping);
 };

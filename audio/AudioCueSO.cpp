@@ -10,36 +10,45 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-bool Fail(std::string& error, const std::string& file, const std::string& path, const std::string& what) {
+bool Fail(std::string& error, const std::string& file, const std::string& path,
+          const std::string& what) {
     error = engine::Assets::PathOf(file) + ": " + path + ": " + what;
     return false;
 }
 
-bool ReadGroup(const Json& j, const std::string& file, const std::string& path, AudioClipsGroup& group,
-               std::string& error) {
+bool ReadGroup(const Json& j, const std::string& file, const std::string& path,
+               AudioClipsGroup& group, std::string& error) {
     if (!j.is_object()) return Fail(error, file, path, "expected a cue group object");
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key.rfind("//", 0) == 0) continue;
         if (key == "sequenceMode") {
             if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 2) {
-                return Fail(error, file, path + "/sequenceMode", "expected 0 (Random), 1 (RandomNoImmediateRepeat) or 2 (Sequential)");
+                return Fail(error, file, path + "/sequenceMode",
+                            "expected 0 (Random), 1 (RandomNoImmediateRepeat) or 2 (Sequential)");
             }
             group.sequenceMode = static_cast<AudioClipsGroup::SequenceMode>(it->get<int>());
         } else if (key == "audioClips") {
-            if (!it->is_array()) return Fail(error, file, path + "/audioClips", "expected an array of clip names");
+            if (!it->is_array())
+                return Fail(error, file, path + "/audioClips", "expected an array of clip names");
             for (std::size_t i = 0; i < it->size(); ++i) {
                 const Json& name = (*it)[i];
                 const std::string p = path + "/audioClips/" + std::to_string(i);
                 if (!name.is_string()) return Fail(error, file, p, "expected a clip name");
                 std::string clipError;
-                auto clip = engine::Assets::Load(typeid(engine::AudioClip), name.get<std::string>(), clipError);
-                if (!clip) return Fail(error, file, p, "missing clip '" + name.get<std::string>() + "' (" + clipError + ")");
+                auto clip = engine::Assets::Load(typeid(engine::AudioClip), name.get<std::string>(),
+                                                 clipError);
+                if (!clip)
+                    return Fail(
+                        error, file, p,
+                        "missing clip '" + name.get<std::string>() + "' (" + clipError + ")");
                 group.audioClips.push_back(
-                    AudioClipRef{name.get<std::string>(), std::static_pointer_cast<const engine::AudioClip>(clip)});
+                    AudioClipRef{name.get<std::string>(),
+                                 std::static_pointer_cast<const engine::AudioClip>(clip)});
             }
         } else {
-            return Fail(error, file, path + "/" + key, "unknown key of a cue group (known: sequenceMode, audioClips)");
+            return Fail(error, file, path + "/" + key,
+                        "unknown key of a cue group (known: sequenceMode, audioClips)");
         }
     }
     return true;
@@ -70,11 +79,14 @@ std::shared_ptr<const void> LoadCueSet(const std::string& name, std::string& err
             }
             for (std::size_t i = 0; i < it->size(); ++i) {
                 AudioClipsGroup group;
-                if (!ReadGroup((*it)[i], file, "/_audioClipGroups/" + std::to_string(i), group, error)) return nullptr;
+                if (!ReadGroup((*it)[i], file, "/_audioClipGroups/" + std::to_string(i), group,
+                               error))
+                    return nullptr;
                 cues->_audioClipGroups.push_back(std::move(group));
             }
         } else {
-            Fail(error, file, "/" + key, "unknown key of a cue set (known: looping, _audioClipGroups)");
+            Fail(error, file, "/" + key,
+                 "unknown key of a cue set (known: looping, _audioClipGroups)");
             return nullptr;
         }
     }
@@ -87,7 +99,9 @@ struct RegisterAtStart {
 
 }  // namespace
 
-void AudioCueSO::RegisterLoader() { engine::Assets::RegisterLoader(typeid(AudioCueSO), "audio cue set", LoadCueSet); }
+void AudioCueSO::RegisterLoader() {
+    engine::Assets::RegisterLoader(typeid(AudioCueSO), "audio cue set", LoadCueSet);
+}
 
 const std::vector<AudioClipRef>& AudioCueSO::GetClips(int index) const {
     return _audioClipGroups[static_cast<std::size_t>(index)].audioClips;

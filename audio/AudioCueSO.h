@@ -10,7 +10,7 @@
 #include "engine/core/Fields.h"
 
 class AudioCueSO {
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) {
         v.Field("looping", looping);
         v.Field("_audioClipGroups", _audioClipGroups);

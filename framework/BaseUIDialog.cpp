@@ -2,7 +2,9 @@
 
 namespace Quill {
 
-void BaseUIDialog::VisitFields(engine::FieldVisitor& v) { v.Field("canvasGroup", canvasGroup); }
+void BaseUIDialog::VisitFields(engine::FieldVisitor& v) {
+    v.Field("canvasGroup", canvasGroup);
+}
 
 void BaseUIDialog::ShowDialog(bool show) {
     canvasGroup->SetAlpha(show ? 1.0f : 0.0f);
@@ -14,6 +16,8 @@ void BaseUIDialog::ShowDialog(bool show) {
     }
 }
 
-bool BaseUIDialog::IsVisible() const { return canvasGroup && canvasGroup->alpha != 0.0f; }
+bool BaseUIDialog::IsVisible() const {
+    return canvasGroup && canvasGroup->alpha != 0.0f;
+}
 
 }  // namespace Quill

@@ -9,7 +9,7 @@
 namespace Quill {
 
 class BaseUIDialog : public engine::Behaviour {
-public:
+  public:
     enum class DialogEvent : int { OnStart = 0, OnShow = 1, OnHide = 2 };
     struct DialogEventArgs : engine::EventArgs {
         explicit DialogEventArgs(DialogEvent value) : eventValue(value) {}

@@ -28,6 +28,8 @@ void GameStateGlyph::SetIndexFontState(int indexState) {
     currentFontIndex = indexState;
 }
 
-void GameStateGlyph::SetText(const std::string& text) { txtMesh->SetText(text); }
+void GameStateGlyph::SetText(const std::string& text) {
+    txtMesh->SetText(text);
+}
 
 }  // namespace Quill

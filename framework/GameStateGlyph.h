@@ -11,7 +11,7 @@ namespace Quill {
 
 class GameStateGlyph : public engine::Behaviour {
     ENGINE_TYPE("GameStateGlyph")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     void Awake() override;
 

@@ -30,9 +30,13 @@ void GameStateImage::SetIndexState(int indexState, bool validateSize) {
     if (validateSize) SetNativeSize();
 }
 
-void GameStateImage::SetNativeSize() { image->SetNativeSize(); }
+void GameStateImage::SetNativeSize() {
+    image->SetNativeSize();
+}
 
-void GameStateImage::SetImageActive(bool show) { image->SetEnabled(show); }
+void GameStateImage::SetImageActive(bool show) {
+    image->SetEnabled(show);
+}
 
 void GameStateImage::GameSetToActived(bool active, bool activeInHidden) {
     if (!canvasGroup) return;

@@ -12,7 +12,7 @@ namespace Quill {
 
 class GameStateImage : public engine::Behaviour {
     ENGINE_TYPE("GameStateImage")
-public:
+  public:
     static constexpr int UNSELECTED = 0;
     static constexpr int SELECTED = 1;
 

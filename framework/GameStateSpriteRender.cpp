@@ -28,6 +28,8 @@ void GameStateSpriteRender::SetIndexState(int indexState, bool validateSize) {
     currentIndex = indexState;
 }
 
-void GameStateSpriteRender::SetImageActive(bool show) { image->SetEnabled(show); }
+void GameStateSpriteRender::SetImageActive(bool show) {
+    image->SetEnabled(show);
+}
 
 }  // namespace Quill

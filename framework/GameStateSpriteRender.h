@@ -10,7 +10,7 @@ namespace Quill {
 
 class GameStateSpriteRender : public engine::Behaviour {
     ENGINE_TYPE("GameStateSpriteRender")
-public:
+  public:
     static constexpr int UNSELECTED = 0;
     static constexpr int SELECTED = 1;
 

@@ -13,14 +13,18 @@ void TabItem::VisitFields(engine::FieldVisitor& v) {
     v.Field("tabLayout", tabLayout);
 }
 
-void TabItem::VisitOperations(engine::OperationVisitor& v) { v.Op("OnClick", [this] { OnClick(); }); }
+void TabItem::VisitOperations(engine::OperationVisitor& v) {
+    v.Op("OnClick", [this] { OnClick(); });
+}
 
 void TabItem::Start() {
-    subscription_ = tabLayout->eventHandler.Subscribe([this](void* sender, const engine::EventArgs& e) { OnTabChanged(sender, e); });
+    subscription_ = tabLayout->eventHandler.Subscribe(
+        [this](void* sender, const engine::EventArgs& e) { OnTabChanged(sender, e); });
 }
 
 void TabItem::Update() {
-    const int state = tabIndex == tabLayout->selectedIndex() ? GameStateImage::SELECTED : GameStateImage::UNSELECTED;
+    const int state = tabIndex == tabLayout->selectedIndex() ? GameStateImage::SELECTED
+                                                             : GameStateImage::UNSELECTED;
     icon->SetIndexState(state);
     txtTitle->SetIndexState(state);
 }

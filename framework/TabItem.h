@@ -10,7 +10,7 @@ namespace Quill {
 
 class TabItem : public engine::Behaviour {
     ENGINE_TYPE("TabItem")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     void VisitOperations(engine::OperationVisitor& v) override;
     void Start() override;
@@ -25,7 +25,7 @@ public:
     engine::Handle<GameStateGlyph> txtTitle;
     engine::Handle<TabLayout> tabLayout;
 
-private:
+  private:
     int subscription_ = 0;
 };
 

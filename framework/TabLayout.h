@@ -8,7 +8,7 @@ namespace Quill {
 
 class TabLayout : public BaseActor {
     ENGINE_TYPE("TabLayout")
-public:
+  public:
     struct TabEventArgs : engine::EventArgs {
         explicit TabEventArgs(int i) : index(i) {}
         int index;
@@ -20,7 +20,7 @@ public:
 
     engine::EventHandler eventHandler;
 
-private:
+  private:
     int selectedIndex_ = -1;
 };
 

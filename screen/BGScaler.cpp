@@ -7,7 +7,9 @@
 
 ENGINE_REGISTER(BGScaler);
 
-void BGScaler::VisitFields(engine::FieldVisitor& v) { v.Field("mCamera", mCamera); }
+void BGScaler::VisitFields(engine::FieldVisitor& v) {
+    v.Field("mCamera", mCamera);
+}
 
 void BGScaler::Start() {
     auto* renderer = GetBehaviour<engine::SpriteRenderer>();
@@ -16,6 +18,7 @@ void BGScaler::Start() {
     transform().SetLocalScale({1.0f, 1.0f, 1.0f});
     const engine::Rect bounds = renderer->bounds();
     const float v = 2.0f * mCamera->orthographicSize;
-    const float screenRatio = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    const float screenRatio =
+        static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     transform().SetLocalScale({v * screenRatio / bounds.w, v / bounds.h, 1.0f});
 }

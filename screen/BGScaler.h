@@ -6,7 +6,7 @@
 
 class BGScaler : public engine::Behaviour {
     ENGINE_TYPE("BGScaler")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     void Start() override;
 

@@ -14,7 +14,9 @@ void CameraAnchor::VisitFields(engine::FieldVisitor& v) {
     v.Field("DisableWhenReady", DisableWhenReady);
 }
 
-void CameraAnchor::Start() { updateAnchorRoutine = StartRoutine(UpdateAnchorAsync()); }
+void CameraAnchor::Start() {
+    updateAnchorRoutine = StartRoutine(UpdateAnchorAsync());
+}
 
 engine::Routine CameraAnchor::UpdateAnchorAsync() {
     int count = 0;
@@ -23,8 +25,10 @@ engine::Routine CameraAnchor::UpdateAnchorAsync() {
         co_await engine::WaitForEndOfFrame{};
     }
     if (count > 0) {
-        engine::Log::Info("CameraAnchor found ViewportHandler instance after waiting " + std::to_string(count) +
-                          " frame(s). You might want to check that ViewportHandler has an earlie execution order.");
+        engine::Log::Info("CameraAnchor found ViewportHandler instance after waiting " +
+                          std::to_string(count) +
+                          " frame(s). You might want to check that ViewportHandler has an earlie "
+                          "execution order.");
     }
     UpdateAnchor();
     updateAnchorRoutine = {};
@@ -34,16 +38,35 @@ void CameraAnchor::UpdateAnchor() {
     const ViewportHandler* vp = ViewportHandler::Instance();
     if (vp == nullptr) return;
     switch (anchorType) {
-        case AnchorType::BottomLeft: SetAnchor(vp->BottomLeft()); break;
-        case AnchorType::BottomCenter: SetAnchor(vp->BottomCenter()); break;
-        case AnchorType::BottomRight: SetAnchor(vp->BottomRight()); break;
-        case AnchorType::MiddleLeft: SetAnchor(vp->MiddleLeft()); break;
-        case AnchorType::MiddleCenter: SetAnchor(vp->MiddleCenter()); break;
-        case AnchorType::MiddleRight: SetAnchor(vp->MiddleRight()); break;
-        case AnchorType::TopLeft: SetAnchor(vp->TopLeft()); break;
-        case AnchorType::TopCenter: SetAnchor(vp->TopCenter()); break;
-        case AnchorType::TopRight: SetAnchor(vp->TopRight()); break;
-        default: break;
+        case AnchorType::BottomLeft:
+            SetAnchor(vp->BottomLeft());
+            break;
+        case AnchorType::BottomCenter:
+            SetAnchor(vp->BottomCenter());
+            break;
+        case AnchorType::BottomRight:
+            SetAnchor(vp->BottomRight());
+            break;
+        case AnchorType::MiddleLeft:
+            SetAnchor(vp->MiddleLeft());
+            break;
+        case AnchorType::MiddleCenter:
+            SetAnchor(vp->MiddleCenter());
+            break;
+        case AnchorType::MiddleRight:
+            SetAnchor(vp->MiddleRight());
+            break;
+        case AnchorType::TopLeft:
+            SetAnchor(vp->TopLeft());
+            break;
+        case AnchorType::TopCenter:
+            SetAnchor(vp->TopCenter());
+            break;
+        case AnchorType::TopRight:
+            SetAnchor(vp->TopRight());
+            break;
+        default:
+            break;
     }
 }
 

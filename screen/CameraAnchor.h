@@ -7,7 +7,7 @@ namespace Quill {
 
 class CameraAnchor : public engine::Behaviour {
     ENGINE_TYPE("CameraAnchor")
-public:
+  public:
     enum class AnchorType : int {
         BottomLeft = 0,
         BottomCenter = 1,
@@ -31,7 +31,7 @@ public:
     bool DisableWhenReady = false;
     engine::RoutineHandle updateAnchorRoutine;
 
-private:
+  private:
     engine::Routine UpdateAnchorAsync();
 };
 

@@ -6,7 +6,7 @@
 namespace Quill {
 
 class CameraUtils {
-public:
+  public:
     static engine::Camera* GetCamera();
 };
 

@@ -5,7 +5,9 @@
 
 ENGINE_REGISTER(Physics2DSettings);
 
-void Physics2DSettings::VisitFields(engine::FieldVisitor& v) { v.Field("gravity", gravity); }
+void Physics2DSettings::VisitFields(engine::FieldVisitor& v) {
+    v.Field("gravity", gravity);
+}
 
 void Physics2DSettings::Awake() {
     if (auto* physics = engine::PhysicsModule::Find()) physics->SetGravity(gravity);

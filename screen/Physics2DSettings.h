@@ -5,7 +5,7 @@
 
 class Physics2DSettings : public engine::Behaviour {
     ENGINE_TYPE("Physics2DSettings")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     void Awake() override;
 

@@ -11,7 +11,8 @@ void SpriteScaler::VisitFields(engine::FieldVisitor& v) {
 }
 
 void SpriteScaler::Start() {
-    const engine::Vec3 p = cam->ScreenToWorldPoint(
-        {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()), 0.0f});
+    const engine::Vec3 p =
+        cam->ScreenToWorldPoint({static_cast<float>(engine::Screen::width()),
+                                 static_cast<float>(engine::Screen::height()), 0.0f});
     sprite->size = {p.x, p.y};
 }

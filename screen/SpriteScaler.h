@@ -7,7 +7,7 @@
 
 class SpriteScaler : public engine::Behaviour {
     ENGINE_TYPE("SpriteScaler")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     void Start() override;
 

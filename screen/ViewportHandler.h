@@ -9,7 +9,7 @@ namespace Quill {
 
 class ViewportHandler : public engine::Behaviour {
     ENGINE_TYPE("ViewportHandler")
-public:
+  public:
     enum class Constraint : int { Landscape = 0, Portrait = 1 };
 
     void VisitFields(engine::FieldVisitor& v) override;
@@ -41,7 +41,7 @@ public:
     Constraint constraint = Constraint::Portrait;
     engine::Handle<engine::Camera> camera;
 
-private:
+  private:
     static inline engine::Handle<ViewportHandler> instance_;
     float _width = 0.0f;
     float _height = 0.0f;

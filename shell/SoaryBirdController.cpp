@@ -15,13 +15,15 @@ void SoaryBirdController::VisitFields(engine::FieldVisitor& v) {
 
 void SoaryBirdController::Start() {
     cells.clear();
-    for (std::size_t i = 0; i < sprites.size(); ++i) cells.emplace_back(static_cast<int>(i), sprites[i], std::vector<engine::SpriteRef>{});
+    for (std::size_t i = 0; i < sprites.size(); ++i)
+        cells.emplace_back(static_cast<int>(i), sprites[i], std::vector<engine::SpriteRef>{});
     scrollView->UpdateData(cells);
 }
 
 void SoaryBirdController::Update() {
     const int n = scrollView->itemCount;
-    const float position = n > 0 ? std::fmod(scrollView->currentPosition(), static_cast<float>(n)) : 0.0f;
+    const float position =
+        n > 0 ? std::fmod(scrollView->currentPosition(), static_cast<float>(n)) : 0.0f;
     std::ostringstream text;
     text << "CurrentPos: " << position;
     engine::Log::Info(text.str());

@@ -9,7 +9,7 @@
 
 class SoaryBirdController : public engine::Behaviour {
     ENGINE_TYPE("SoaryBirdController")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     void Start() override;
     void Update() override;

@@ -9,7 +9,7 @@
 
 class SoaryCarouselView : public Carousel::CarouselScrollView<CellData> {
     ENGINE_TYPE("SoaryCarouselView")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     void Start() override;
 

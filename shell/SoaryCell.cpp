@@ -10,7 +10,9 @@ void SoaryCell::VisitFields(engine::FieldVisitor& v) {
     v.Field("spriteAnim", spriteAnim);
 }
 
-void SoaryCell::OnEnable() { UpdatePosition(currentPosition); }
+void SoaryCell::OnEnable() {
+    UpdatePosition(currentPosition);
+}
 
 void SoaryCell::UpdateContent(const CellData& itemData) {
     cellData = itemData;

@@ -10,7 +10,7 @@
 
 class SoaryCell : public Carousel::CarouselCell<CellData> {
     ENGINE_TYPE("SoaryCell")
-public:
+  public:
     struct AnimatorHash {
         static constexpr const char* Scroll = "scroll";
     };

@@ -17,8 +17,9 @@ void SoarySelectionController::VisitFields(engine::FieldVisitor& v) {
 void SoarySelectionController::Start() {
     cells.clear();
     for (std::size_t i = 0; i < sprites.size(); ++i) {
-        const std::vector<engine::SpriteRef> frames =
-            i < spritesAnimations.size() ? spritesAnimations[i].sprites : std::vector<engine::SpriteRef>{};
+        const std::vector<engine::SpriteRef> frames = i < spritesAnimations.size()
+                                                          ? spritesAnimations[i].sprites
+                                                          : std::vector<engine::SpriteRef>{};
         cells.emplace_back(static_cast<int>(i), sprites[i], frames);
     }
     scrollView->UpdateData(cells);

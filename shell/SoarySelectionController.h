@@ -9,7 +9,7 @@
 
 class SoarySelectionController : public engine::Behaviour {
     ENGINE_TYPE("SoarySelectionController")
-public:
+  public:
     static constexpr int BIRD_RED = 0;
     static constexpr int BIRD_ORANGE = 1;
     static constexpr int BIRD_GREEN = 2;

@@ -61,6 +61,12 @@ int PipePairs(const PipeRoot& strip) {
     return count;
 }
 
+Json BirdPosition(const GameBird::BirdGameController& game) {
+    if (!game.bird) return nullptr;
+    const engine::Vec3 p = game.bird->transform().position();
+    return Json::array({p.x, p.y});
+}
+
 Json Controllers(const engine::World& world) {
     Json list = Json::array();
     for (auto* game : world.FindObjectsOfType<GameBird::BirdGameController>(true)) {
@@ -72,10 +78,12 @@ Json Controllers(const engine::World& world) {
             {"gameScore", game->gameScore()},
             {"tapGuideShown", game->dialogTap && game->dialogTap->IsVisible()},
             {"loseDialogShown", game->dialogLose && game->dialogLose->IsVisible()},
-            {"birdVisible", game->bird && game->bird->spriteRenderer && game->bird->spriteRenderer->enabled()},
+            {"birdVisible",
+             game->bird && game->bird->spriteRenderer && game->bird->spriteRenderer->enabled()},
             {"obstacles", game->pipes ? PipePairs(*game->pipes) : 0},
             {"scoreLabel", game->txtScore ? game->txtScore->GetText() : ""},
             {"scoreLabelShown", game->txtScore && game->txtScore->isActiveAndEnabled()},
+            {"birdPosition", BirdPosition(*game)},
         });
     }
     return list;

@@ -15,7 +15,9 @@ void UISpritesAnimation::VisitOperations(engine::OperationVisitor& v) {
     v.OpBool("SetAnimate", [this](bool b) { SetAnimate(b); });
 }
 
-void UISpritesAnimation::Start() { image.Reset(GetBehaviour<engine::Image>()); }
+void UISpritesAnimation::Start() {
+    image.Reset(GetBehaviour<engine::Image>());
+}
 
 void UISpritesAnimation::Update() {
     if (!isAnimating || sprites.empty() || !image) return;

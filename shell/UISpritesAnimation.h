@@ -9,7 +9,7 @@
 
 class UISpritesAnimation : public engine::Behaviour {
     ENGINE_TYPE("UISpritesAnimation")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     void VisitOperations(engine::OperationVisitor& v) override;
     void Start() override;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class HostActivity {
-public:
+  public:
     // Calls the activity's parameterless method METHOD.
     static void Call(const std::string& method);
     // A short toast message from the host.

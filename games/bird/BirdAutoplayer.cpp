@@ -21,20 +21,26 @@ namespace {
 // A player looks for a moment before tapping a new screen.
 constexpr double kReactionSeconds = 0.6;
 // How far ahead the player judges the fall, in seconds.
-constexpr float kLookAhead = 0.12f;
+constexpr float kLookAhead = 1.0f / 60.0f;
+// A round ends when the player lets go at this score, so that a long run also loses,
+// stores its best score and retries like a player would.
+constexpr int kRoundScore = 250;
+// A finger taps at most this often.
+constexpr double kTapInterval = 0.12;
 }  // namespace
 
-bool BirdAutoplayer::ShouldFlap(float y, float vy, float radius, float gapBottom, float gapTop, float g,
-                                float flap) {
+bool BirdAutoplayer::ShouldFlap(float y, float vy, float radius, float gapBottom, float gapTop,
+                                float g, float flap) {
+    // A flap carries the bird up by its apex height from wherever it is: flap as late as the
+    // gap allows, when the bird is at the highest point from which that apex still clears
+    // the top piece; in a gap too small for that, from its middle.
+    const float apex = flap * flap / (2.0f * g);
+    float level = gapTop - radius - apex - 0.2f;
+    const float lowest = gapBottom + radius + 0.15f;
+    if (level < lowest) level = 0.5f * (level + lowest);
     // Where the bird will be a moment from now without a flap.
     const float predicted = y + vy * kLookAhead - 0.5f * g * kLookAhead * kLookAhead;
-    // About to touch the bottom piece: flap whatever comes next.
-    if (predicted < gapBottom + radius + 0.05f) return true;
-    const float low = gapBottom + radius + 0.2f * (gapTop - gapBottom);
-    if (predicted > low) return false;
-    // A flap must not carry the bird into the top piece: its apex from here.
-    const float apex = y + flap * flap / (2.0f * g);
-    return apex < gapTop - radius;
+    return predicted < level;
 }
 
 void BirdAutoplayer::Play(engine::World& world) {
@@ -60,39 +66,63 @@ void BirdAutoplayer::Play(engine::World& world) {
                 waitUntil_ = now + 2.0 * kReactionSeconds;
             }
             break;
-        case GameState::PLAYING: PlayRound(*game); break;
-        default: break;
+        case GameState::PLAYING:
+            PlayRound(*game);
+            break;
+        default:
+            break;
     }
 }
 
 void BirdAutoplayer::PlayRound(BirdGameController& game) {
     BirdController* bird = game.bird.get();
     if (bird == nullptr || !bird->rb || !game.pipes) return;
+    if (game.gameScore() >= kRoundScore) return;
     const engine::Vec3 p = bird->transform().position();
     const float vy = bird->rb->velocity().y;
     const auto* circle = bird->GetBehaviour<engine::CircleCollider2D>();
-    const float radius = circle != nullptr ? circle->radius() * bird->transform().lossyScale().x : 0.3f;
+    const float radius =
+        circle != nullptr ? circle->radius() * bird->transform().lossyScale().x : 0.3f;
     const auto* physics = engine::PhysicsModule::Find();
     const float g = physics != nullptr ? -physics->gravity().y : 9.81f;
 
-    // The next gap: the nearest pair whose gap the bird has not yet left behind.
-    float bestX = std::numeric_limits<float>::max();
-    float gapBottom = p.y - 1.0f;
-    float gapTop = p.y + 1.0f;
+    // The pieces the bird will be among while a flap lifts it set the ceiling; those it is
+    // among now, or reaches while it falls, set the floor; with none, the next gap sets both.
+    const float halfWidth = 0.58f;  // half the width of a piece's cap
+    const float rise = bird->bounceForce / g;
+    const float ceilingReach = p.x + radius + game.pipes->speed() * rise;
+    const float floorReach = p.x + radius + game.pipes->speed() * 0.15f;
+    float ceiling = std::numeric_limits<float>::max();
+    float floor = -std::numeric_limits<float>::max();
+    float nextX = std::numeric_limits<float>::max();
+    float nextBottom = p.y - 1.0f;
+    float nextTop = p.y + 1.0f;
     for (auto& child : game.pipes->entity().children()) {
         if (child->IsDestroying()) continue;
         const Pipe* pair = child->GetBehaviour<Pipe>();
         if (pair == nullptr || !pair->colPipeHandler || !pair->pipeHandler) continue;
         const engine::Vec3 gate = pair->pipeHandler->transform().position();
         const engine::Vec2 size = pair->colPipeHandler->size();
-        const float right = gate.x + size.x * 0.5f + 0.5f;  // the piece's cap overhangs the gate
-        if (right + radius < p.x || gate.x >= bestX) continue;
-        bestX = gate.x;
-        gapBottom = gate.y - size.y * 0.5f;
-        gapTop = gate.y + size.y * 0.5f;
+        const float bottom = gate.y - size.y * 0.5f;
+        const float top = gate.y + size.y * 0.5f;
+        const float left = gate.x - halfWidth;
+        const float right = gate.x + halfWidth;
+        if (right < p.x - radius) continue;  // left behind
+        if (left <= ceilingReach) ceiling = std::min(ceiling, top);
+        if (left <= floorReach) floor = std::max(floor, bottom);
+        if (gate.x < nextX) {
+            nextX = gate.x;
+            nextBottom = bottom;
+            nextTop = top;
+        }
     }
-    if (ShouldFlap(p.y, vy, radius, gapBottom, gapTop, g, bird->bounceForce)) {
+    const float gapTop = ceiling != std::numeric_limits<float>::max() ? ceiling : nextTop;
+    const float gapBottom = floor != -std::numeric_limits<float>::max() ? floor : nextBottom;
+    const double now = engine::Time::realtimeSinceStartup();
+    if (now - lastTap_ >= kTapInterval &&
+        ShouldFlap(p.y, vy, radius, gapBottom, gapTop, g, bird->bounceForce)) {
         engine::InputModule::Instance()->Tap();
+        lastTap_ = now;
     }
 }
 

@@ -23,7 +23,9 @@ void BirdController::VisitFields(engine::FieldVisitor& v) {
     v.Field("cameraAnchor", cameraAnchor);
 }
 
-void BirdController::Start() { defaultPosition = transform().position(); }
+void BirdController::Start() {
+    defaultPosition = transform().position();
+}
 
 float BirdController::TiltAngle(float vy) {
     if (vy > 0.0f) return -90.0f + 90.0f * std::min(vy / FULL_TILT_SPEED, 1.0f);
@@ -53,7 +55,8 @@ void BirdController::TapBird() {
         rb->SetVelocity({rb->velocity().x, bounceForce});
         if (gameController->soundEnable()) {
             if (AudioController* audio = AudioController::I()) {
-                audio->PlaySfx(AppConstants::SFX_GROUP_SCREAM_CHICKEN, AppConstants::SFX_SCREAM_CHICKEN, false);
+                audio->PlaySfx(AppConstants::SFX_GROUP_SCREAM_CHICKEN,
+                               AppConstants::SFX_SCREAM_CHICKEN, false);
             }
         }
     }
@@ -88,13 +91,21 @@ void BirdController::PlayBirdDeath() {
     MoveToDefaultPosition();
 }
 
-void BirdController::ResetPosition() { ResetRigibody(); }
+void BirdController::ResetPosition() {
+    ResetRigibody();
+}
 
-void BirdController::ShowBird(bool show) { spriteRenderer->SetEnabled(show); }
+void BirdController::ShowBird(bool show) {
+    spriteRenderer->SetEnabled(show);
+}
 
-GameState BirdController::GetGameState() const { return gameController->gameState(); }
+GameState BirdController::GetGameState() const {
+    return gameController->gameState();
+}
 
-bool BirdController::isPlaying() const { return GetGameState() == GameState::PLAYING; }
+bool BirdController::isPlaying() const {
+    return GetGameState() == GameState::PLAYING;
+}
 
 void BirdController::OnTriggerEnter2D(engine::Collider2D& other) {
     if (other.CompareTag("Wall")) {

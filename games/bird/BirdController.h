@@ -20,7 +20,7 @@ class BirdGameController;
 
 class BirdController : public engine::Behaviour {
     ENGINE_TYPE("BirdController")
-public:
+  public:
     static constexpr const char* ANIM_FLY = "Bird Fly";
     static constexpr const char* ANIM_IDLE = "Bird Idle";
     static constexpr const char* ANIM_DEATH = "Bird Death";

@@ -67,7 +67,8 @@ void BirdGameController::OnDestroy() {
     engine::Time::SetTimeScale(1.0f);
     // The audio controller may already be gone while the app shuts down.
     try {
-        if (AudioController* audio = AudioController::I()) audio->StopAudioSource(AudioController::TYPE_MUSIC);
+        if (AudioController* audio = AudioController::I())
+            audio->StopAudioSource(AudioController::TYPE_MUSIC);
     } catch (...) {
     }
 }
@@ -106,7 +107,9 @@ bool BirdGameController::GainScore() {
     return false;
 }
 
-void BirdGameController::Win() { RegeneratePositionPipe(); }
+void BirdGameController::Win() {
+    RegeneratePositionPipe();
+}
 
 void BirdGameController::Lose() {
     RegeneratePositionPipe();
@@ -127,7 +130,9 @@ std::string BirdGameController::FormatScore(int score) {
     return score <= 9 ? "0" + std::to_string(score) : std::to_string(score);
 }
 
-void BirdGameController::ValidateScoreText() { txtScore->SetText(FormatScore(gameScore_)); }
+void BirdGameController::ValidateScoreText() {
+    txtScore->SetText(FormatScore(gameScore_));
+}
 
 void BirdGameController::ShowTapGuide(bool show) {
     dialogTap->ShowDialog(show);
@@ -192,7 +197,8 @@ void BirdGameController::ValidateSettingAudio() {
 
 void BirdGameController::PlayMusicIfNeccessary() {
     if (!musicEnable_) return;
-    if (AudioController* audio = AudioController::I()) audio->PlayMusic(AppConstants::MUSIC_CHICKEN_BG, 0, true);
+    if (AudioController* audio = AudioController::I())
+        audio->PlayMusic(AppConstants::MUSIC_CHICKEN_BG, 0, true);
 }
 
 void BirdGameController::ValidateButtonMusic() {
@@ -200,11 +206,14 @@ void BirdGameController::ValidateButtonMusic() {
         btnMusic->SetIndexState(1);
     } else {
         btnMusic->SetIndexState(0);
-        if (AudioController* audio = AudioController::I()) audio->StopAudioSource(AudioController::TYPE_MUSIC);
+        if (AudioController* audio = AudioController::I())
+            audio->StopAudioSource(AudioController::TYPE_MUSIC);
     }
 }
 
-void BirdGameController::ValidateButtonSound() { btnSound->SetIndexState(soundEnable_ ? 1 : 0); }
+void BirdGameController::ValidateButtonSound() {
+    btnSound->SetIndexState(soundEnable_ ? 1 : 0);
+}
 
 void BirdGameController::OnToggleMusic() {
     musicEnable_ = Quill::AudioSwitch::Toggle(AppConstants::PREF_MUSIC);
@@ -231,7 +240,8 @@ void BirdGameController::OnClickHome() {
     ShowAds([self] {
         if (!self) return;
         self->navScene->UnloadCurrent();
-        if (Quill::NavigationScene* home = Quill::NavigationComponent::GetLastNavigationSceneBySceneName("Home")) {
+        if (Quill::NavigationScene* home =
+                Quill::NavigationComponent::GetLastNavigationSceneBySceneName("Home")) {
             home->SetRootSceneActive(true);
         }
     });
@@ -241,6 +251,8 @@ void BirdGameController::ShowAds(std::function<void()> action) {
     AdsManager::ShowInterAds([action = std::move(action)] { action(); }, ADS_POSITION, false);
 }
 
-void BirdGameController::ClickBackActivity() { engine::HostActivity::Call("onBackClick"); }
+void BirdGameController::ClickBackActivity() {
+    engine::HostActivity::Call("onBackClick");
+}
 
 }  // namespace GameBird

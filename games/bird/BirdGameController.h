@@ -25,7 +25,7 @@ class DialogTap;
 
 class BirdGameController : public engine::Behaviour {
     ENGINE_TYPE("BirdGameController")
-public:
+  public:
     static constexpr const char* ADS_POSITION = "Bird Game Replay";
 
     void VisitFields(engine::FieldVisitor& v) override;
@@ -95,7 +95,7 @@ public:
     engine::Handle<engine::Entity> pipeMinSpawnPosition;
     engine::Handle<engine::Entity> pipeMaxSpawnPosition;
 
-private:
+  private:
     Pipe* ClonePair();
 
     GameState gameState_ = GameState::IDLE;

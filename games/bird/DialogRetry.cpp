@@ -48,7 +48,8 @@ void DialogRetry::InitDialogByType() {
             txtScoreMain->SetEnabled(false);
             break;
         case Type::None:
-        case Type::DialogPause: break;
+        case Type::DialogPause:
+            break;
     }
 }
 

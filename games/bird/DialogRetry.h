@@ -11,7 +11,7 @@ namespace GameBird {
 
 class DialogRetry : public Quill::BaseUIDialog {
     ENGINE_TYPE("DialogRetry")
-public:
+  public:
     enum class Type : int { None = 0, DialogWin = 1, DialogLose = 2, DialogPause = 3 };
 
     void VisitFields(engine::FieldVisitor& v) override;

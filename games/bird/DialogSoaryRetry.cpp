@@ -13,8 +13,12 @@ void DialogSoaryRetry::VisitFields(engine::FieldVisitor& v) {
     v.Field("gameController", gameController);
 }
 
-int DialogSoaryRetry::GetScore() { return gameController->gameScore(); }
+int DialogSoaryRetry::GetScore() {
+    return gameController->gameScore();
+}
 
-std::string DialogSoaryRetry::GetKeyPrefHighScore() { return AppConstants::PREF_SOARY_BIRD_HS; }
+std::string DialogSoaryRetry::GetKeyPrefHighScore() {
+    return AppConstants::PREF_SOARY_BIRD_HS;
+}
 
 }  // namespace GameBird

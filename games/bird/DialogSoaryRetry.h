@@ -9,7 +9,7 @@ class BirdGameController;
 
 class DialogSoaryRetry : public DialogRetry {
     ENGINE_TYPE("DialogSoaryRetry")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     int GetScore() override;
     std::string GetKeyPrefHighScore() override;

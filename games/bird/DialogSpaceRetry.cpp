@@ -13,8 +13,12 @@ void DialogSpaceRetry::VisitFields(engine::FieldVisitor& v) {
     v.Field("gameController", gameController);
 }
 
-int DialogSpaceRetry::GetScore() { return gameController->gameScore(); }
+int DialogSpaceRetry::GetScore() {
+    return gameController->gameScore();
+}
 
-std::string DialogSpaceRetry::GetKeyPrefHighScore() { return AppConstants::PREF_SOARY_SPACE_HS; }
+std::string DialogSpaceRetry::GetKeyPrefHighScore() {
+    return AppConstants::PREF_SOARY_SPACE_HS;
+}
 
 }  // namespace GameBird

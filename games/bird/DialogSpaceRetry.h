@@ -9,7 +9,7 @@ class BirdGameController;
 
 class DialogSpaceRetry : public DialogRetry {
     ENGINE_TYPE("DialogSpaceRetry")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     int GetScore() override;
     std::string GetKeyPrefHighScore() override;

@@ -9,7 +9,7 @@ class BirdController;
 
 class DialogTap : public Quill::BaseUIDialog {
     ENGINE_TYPE("DialogTap")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     void OnShowUp() override;
     void OnHide() override;

@@ -9,7 +9,9 @@ ENGINE_REGISTER(GameBird::DisapearRegion);
 
 namespace GameBird {
 
-void DisapearRegion::VisitFields(engine::FieldVisitor& v) { v.Field("gameController", gameController); }
+void DisapearRegion::VisitFields(engine::FieldVisitor& v) {
+    v.Field("gameController", gameController);
+}
 
 void DisapearRegion::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!other.CompareTag(AppConstants::TAG_TARGET)) return;

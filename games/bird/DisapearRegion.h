@@ -11,7 +11,7 @@ class BirdGameController;
 
 class DisapearRegion : public engine::Behaviour {
     ENGINE_TYPE("DisapearRegion")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 

@@ -22,10 +22,12 @@ void Pipe::VisitFields(engine::FieldVisitor& v) {
 }
 
 int Pipe::DrawVariantIndex(int count) {
-    return engine::Random::RoundHalfEven(engine::Random::Range(0.0f, static_cast<float>(count - 1)));
+    return engine::Random::RoundHalfEven(
+        engine::Random::Range(0.0f, static_cast<float>(count - 1)));
 }
 
-float Pipe::BottomCenterY(float topY, float topHeight, float bottomHeight, float defaultSizeGate, float level) {
+float Pipe::BottomCenterY(float topY, float topHeight, float bottomHeight, float defaultSizeGate,
+                          float level) {
     return topY - topHeight / 2.0f - bottomHeight / 2.0f - defaultSizeGate * level;
 }
 
@@ -50,13 +52,16 @@ void Pipe::GeneratePipe() {
     indexTop = top;
     indexBottom = bottom;
 
-    engine::Entity* topPiece = world.Instantiate(pipeInstancesTop[static_cast<std::size_t>(indexTop)], &entity());
+    engine::Entity* topPiece =
+        world.Instantiate(pipeInstancesTop[static_cast<std::size_t>(indexTop)], &entity());
     topPipe.Reset(topPiece);
-    srPipeTop.Reset(topPiece != nullptr ? topPiece->GetBehaviour<engine::SpriteRenderer>() : nullptr);
+    srPipeTop.Reset(topPiece != nullptr ? topPiece->GetBehaviour<engine::SpriteRenderer>()
+                                        : nullptr);
     engine::Entity* bottomPiece =
         world.Instantiate(pipeInstancesBottom[static_cast<std::size_t>(indexBottom)], &entity());
     bottomPipe.Reset(bottomPiece);
-    srPipeBottom.Reset(bottomPiece != nullptr ? bottomPiece->GetBehaviour<engine::SpriteRenderer>() : nullptr);
+    srPipeBottom.Reset(bottomPiece != nullptr ? bottomPiece->GetBehaviour<engine::SpriteRenderer>()
+                                              : nullptr);
 }
 
 void Pipe::SetSpaceLevel(float level) {
@@ -71,7 +76,8 @@ void Pipe::SetSpaceLevel(float level) {
     const float bottomHeight = srPipeBottom->size.y;
     engine::Transform& bottom = bottomPipe->transform();
     p = bottom.position();
-    bottom.SetPosition({p.x, BottomCenterY(topY, topHeight, bottomHeight, defaultSizeGate, level), p.z});
+    bottom.SetPosition(
+        {p.x, BottomCenterY(topY, topHeight, bottomHeight, defaultSizeGate, level), p.z});
     ValidateCollider();
 }
 
@@ -89,7 +95,8 @@ void Pipe::ValidateCollider() {
 }
 
 const Pipe::RangeY& Pipe::GetRangeByIndex(int index) const {
-    if (index < static_cast<int>(rangeSpawns.size())) return rangeSpawns[static_cast<std::size_t>(index)];
+    if (index < static_cast<int>(rangeSpawns.size()))
+        return rangeSpawns[static_cast<std::size_t>(index)];
     return rangeSpawns[0];
 }
 

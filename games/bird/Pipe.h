@@ -12,7 +12,7 @@ namespace GameBird {
 
 class Pipe : public engine::Behaviour {
     ENGINE_TYPE("Pipe")
-public:
+  public:
     // The allowed centres of a top piece variant, between two markers' world y.
     struct RangeY {
         engine::Handle<engine::Entity> posMin;
@@ -36,8 +36,8 @@ public:
 
     // Where the bottom piece's centre goes for a top piece at TOPY: the clear gap between
     // the pieces is DEFAULTSIZEGATE x LEVEL.
-    static float BottomCenterY(float topY, float topHeight, float bottomHeight, float defaultSizeGate,
-                               float level);
+    static float BottomCenterY(float topY, float topHeight, float bottomHeight,
+                               float defaultSizeGate, float level);
     // A variant index drawn from [0, count - 1] and rounded half to even.
     static int DrawVariantIndex(int count);
 

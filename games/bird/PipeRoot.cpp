@@ -5,9 +5,13 @@
 
 ENGINE_REGISTER(PipeRoot);
 
-void PipeRoot::VisitFields(engine::FieldVisitor& v) { v.Field("speed", speed_); }
+void PipeRoot::VisitFields(engine::FieldVisitor& v) {
+    v.Field("speed", speed_);
+}
 
-void PipeRoot::Start() { defaultPosition = transform().position(); }
+void PipeRoot::Start() {
+    defaultPosition = transform().position();
+}
 
 void PipeRoot::Update() {
     if (isMoving) {
@@ -23,7 +27,9 @@ void PipeRoot::StartMoving(float newSpeed) {
     isMoving = true;
 }
 
-void PipeRoot::StopMoving() { isMoving = false; }
+void PipeRoot::StopMoving() {
+    isMoving = false;
+}
 
 void PipeRoot::Reset() {
     isMoving = false;

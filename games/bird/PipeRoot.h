@@ -5,7 +5,7 @@
 
 class PipeRoot : public engine::Behaviour {
     ENGINE_TYPE("PipeRoot")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     void Start() override;
     void Update() override;
@@ -23,6 +23,6 @@ public:
     bool isMoving = false;
     bool isStop = false;
 
-private:
+  private:
     float speed_ = 2.0f;
 };

@@ -16,7 +16,7 @@ namespace Carousel {
 // One visible item of a carousel.
 template <class TItem>
 class CarouselCell : public engine::Behaviour {
-public:
+  public:
     // Shows ITEM.
     virtual void UpdateContent(const TItem& item) = 0;
     // POSITION is the cell's place along the visible arc, 0 to 1 (0.5 the centre).
@@ -27,7 +27,7 @@ public:
 
 template <class TItem>
 class CarouselScrollView : public engine::Behaviour {
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override {
         v.Field("cellContainer", cellContainer);
         v.Field("cellInterval", cellInterval);
@@ -66,7 +66,7 @@ public:
     float layoutWidth = 1000.0f;
     bool loop = true;
 
-private:
+  private:
     using Cell = CarouselCell<TItem>;
 
     void Refresh(float position) {
@@ -75,7 +75,8 @@ private:
         // Items whose place on the arc lies within [0, 1].
         const float first = position - scrollOffset / cellInterval;
         const int lo = static_cast<int>(std::ceil(first));
-        const int hi = static_cast<int>(std::floor(position + (1.0f - scrollOffset) / cellInterval));
+        const int hi =
+            static_cast<int>(std::floor(position + (1.0f - scrollOffset) / cellInterval));
         std::size_t used = 0;
         for (int i = lo; i <= hi; ++i) {
             if (!loop && (i < 0 || i >= n)) continue;
@@ -104,7 +105,8 @@ private:
             engine::Entity* e = engine::World::Get().Instantiate(CellTemplate(), parent);
             Cell* cell = e != nullptr ? e->GetBehaviour<Cell>() : nullptr;
             if (cell == nullptr) {
-                engine::Log::Error("Carousel: the cell template '" + CellTemplate().name + "' has no cell");
+                engine::Log::Error("Carousel: the cell template '" + CellTemplate().name +
+                                   "' has no cell");
                 if (e != nullptr) engine::World::Get().Destroy(e);
                 return nullptr;
             }

@@ -22,7 +22,9 @@ void CarouselScroller::VisitOperations(engine::OperationVisitor& v) {
     v.Op("ScrollPrevious", [this] { ScrollPrevious(); });
 }
 
-void CarouselScroller::Awake() { position_ = initialPosition; }
+void CarouselScroller::Awake() {
+    position_ = initialPosition;
+}
 
 void CarouselScroller::OnEnable() {
     if (!receiveDrags) return;

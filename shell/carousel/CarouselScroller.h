@@ -12,7 +12,7 @@ namespace Carousel {
 
 class CarouselScroller : public engine::Behaviour {
     ENGINE_TYPE("CarouselScroller")
-public:
+  public:
     void VisitFields(engine::FieldVisitor& v) override;
     void VisitOperations(engine::OperationVisitor& v) override;
     void Awake() override;
@@ -31,7 +31,9 @@ public:
     float position() const { return position_; }
     int totalCount() const { return totalCount_; }
     void SetTotalCount(int count) { totalCount_ = count; }
-    void AddValueChanged(std::function<void(float)> listener) { valueChanged_.push_back(std::move(listener)); }
+    void AddValueChanged(std::function<void(float)> listener) {
+        valueChanged_.push_back(std::move(listener));
+    }
 
     float initialPosition = 0.0f;
     // Seconds to settle on the nearest item after a drag.
@@ -40,7 +42,7 @@ public:
     // Take the input module's drags while enabled (the skin carousel of a game scene).
     bool receiveDrags = true;
 
-private:
+  private:
     void SetPosition(float p);
 
     float position_ = 0.0f;
