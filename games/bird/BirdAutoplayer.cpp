@@ -52,6 +52,7 @@ void BirdAutoplayer::Play(engine::World& world) {
     if (state != lastState_) {
         lastState_ = state;
         waitUntil_ = now + kReactionSeconds;
+        retried_ = false;
     }
     switch (game->gameState()) {
         case GameState::IDLE:
@@ -61,9 +62,11 @@ void BirdAutoplayer::Play(engine::World& world) {
             }
             break;
         case GameState::FAIL:
-            if (now >= waitUntil_ && game->dialogLose && game->dialogLose->IsVisible()) {
+            // One click per loss: an interstitial may stand between the click and the retry.
+            if (!retried_ && now >= waitUntil_ && game->dialogLose &&
+                game->dialogLose->IsVisible()) {
                 input->Click("Retry");
-                waitUntil_ = now + 2.0 * kReactionSeconds;
+                retried_ = true;
             }
             break;
         case GameState::PLAYING:

@@ -26,6 +26,7 @@ class BirdAutoplayer : public Autoplayer {
     double waitUntil_ = 0.0;  // real seconds: the player's reaction to a new screen
     int lastState_ = -1;
     double lastTap_ = -1.0;
+    bool retried_ = false;
 };
 
 }  // namespace GameBird
