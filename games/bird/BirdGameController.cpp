@@ -228,6 +228,22 @@ void BirdGameController::OnToggleSound() {
 
 // ---------------------------------------------------------------- leaving the game
 
+namespace {
+
+// The app opens in this game, so its first Home finds no home screen registered: once this
+// scene has gone, the scene "Home" loads additively and its own navigation root registers.
+void LoadHomeOnceUnloaded(std::shared_ptr<engine::AsyncOperation> unload) {
+    engine::World::Get().Post([unload] {
+        if (unload->isDone) {
+            engine::World::Get().LoadSceneAdditive("Home");
+        } else {
+            LoadHomeOnceUnloaded(unload);
+        }
+    });
+}
+
+}  // namespace
+
 void BirdGameController::OnClickRetry() {
     engine::Handle<BirdGameController> self(this);
     ShowAds([self] {
@@ -239,10 +255,13 @@ void BirdGameController::OnClickHome() {
     engine::Handle<BirdGameController> self(this);
     ShowAds([self] {
         if (!self) return;
+        engine::Scene* own = self->entity().scene();
         self->navScene->UnloadCurrent();
         if (Quill::NavigationScene* home =
                 Quill::NavigationComponent::GetLastNavigationSceneBySceneName("Home")) {
             home->SetRootSceneActive(true);
+        } else {
+            LoadHomeOnceUnloaded(engine::World::Get().UnloadSceneAsync(own));
         }
     });
 }

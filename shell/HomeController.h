@@ -1,0 +1,38 @@
+// The home screen: the music and sound switches and the buttons that open the games. The
+// games find this screen again through the navigation registry by its scene name, "Home".
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Behaviour.h"
+#include "framework/GameStateImage.h"
+#include "framework/NavigationScene.h"
+
+class HomeController : public engine::Behaviour {
+    ENGINE_TYPE("HomeController")
+  public:
+    void VisitFields(engine::FieldVisitor& v) override;
+    void VisitOperations(engine::OperationVisitor& v) override;
+    void Start() override;
+
+    // Reads the stored switches into memory; the buttons keep the look the scene gave them.
+    void ValidateSettingAudio();
+    void OnToggleMusic();
+    void ValidateButtonMusic();
+    void OnToggleSound();
+    void ValidateButtonSound();
+    // Opens the game of move INDEX once the ad manager has had its chance at an interstitial.
+    void OpenSceneByNavigationIndex(int index);
+    void ShowAds(std::function<void()> action);
+
+    bool musicEnable() const { return musicEnable_; }
+    bool soundEnable() const { return soundEnable_; }
+
+    engine::Handle<Quill::NavigationScene> navScene;
+    engine::Handle<Quill::GameStateImage> btnSound;
+    engine::Handle<Quill::GameStateImage> btnMusic;
+
+  private:
+    bool musicEnable_ = true;
+    bool soundEnable_ = true;
+};
