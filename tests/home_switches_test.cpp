@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioController.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -121,8 +122,8 @@ TEST_F(HomeSwitchesTest, TwoTapsFromTheDefaultStoreZeroThenOne) {
                     {"HomeSoundButton", AppConstants::PREF_SOUND, "btn_sound_off", "btn_sound_on"}};
     for (const auto& s : switches) {
         SCOPED_TRACE(s.button);
-        auto& button = std::string(s.key) == AppConstants::PREF_MUSIC ? home_->btnMusic
-                                                                       : home_->btnSound;
+        auto& button =
+            std::string(s.key) == AppConstants::PREF_MUSIC ? home_->btnMusic : home_->btnSound;
         Click(s.button);
         EXPECT_EQ(engine::Prefs::GetInt(s.key), 0);
         EXPECT_EQ(Look(button), s.off);
@@ -134,6 +135,24 @@ TEST_F(HomeSwitchesTest, TwoTapsFromTheDefaultStoreZeroThenOne) {
     }
     EXPECT_TRUE(home_->musicEnable());
     EXPECT_TRUE(home_->soundEnable());
+}
+
+TEST_F(HomeSwitchesTest, MusicOffStopsThePlayingMusicAndMusicOnStartsNone) {
+    engine::Entity* audioEntity =
+        world_->Instantiate(engine::Assets::Ref<engine::Template>("AudioController"));
+    ASSERT_NE(audioEntity, nullptr);
+    LoadHome();
+    AudioController* audio = AudioController::I();
+    ASSERT_NE(audio, nullptr);
+    audio->PlayMusic(AppConstants::MUSIC_CHICKEN_BG, 0, true);  // as a game left it
+    ASSERT_TRUE(audio->GetAudioSource(AudioController::TYPE_MUSIC)->isPlaying());
+
+    Click("HomeMusicButton");
+    EXPECT_FALSE(audio->GetAudioSource(AudioController::TYPE_MUSIC)->isPlaying());
+    Click("HomeMusicButton");
+    EXPECT_TRUE(home_->musicEnable());
+    EXPECT_FALSE(audio->GetAudioSource(AudioController::TYPE_MUSIC)->isPlaying())
+        << "the home screen starts no music";
 }
 
 TEST_F(HomeSwitchesTest, ASwitchChangedElsewhereLeavesTheHomeStateAndTheNextTapTogglesTheStore) {

@@ -1,0 +1,164 @@
+// The hub end to end through the harness: boot, the bird game's Home after a loss, a game
+// opened from the home screen, its Home, and round trips between them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "harness_support.h"
+
+namespace {
+
+using engine::Json;
+
+struct HubRun {
+    Json dump;
+    std::string log;
+    std::string events;
+};
+
+// One headless run of the shipped game from a fresh data directory: SCRIPT, then SECONDS.
+HubRun Play(const std::vector<std::string>& script, double seconds) {
+    const std::string dir = harness::MakeTempDir("home");
+    std::string text;
+    for (const auto& line : script) text += line + "\n";
+    harness::WriteFile(dir + "/script.txt", text);
+    const auto result = harness::RunSoary(
+        {"--headless", "--script", dir + "/script.txt", "--seconds", std::to_string(seconds),
+         "--data-dir", dir + "/data", "--dump-state", dir + "/dump.json", "--log", dir + "/log.txt",
+         "--events", dir + "/events.jsonl"},
+        std::string(SOARY_SOURCE_DIR) + "/assets");
+    EXPECT_EQ(result.status, 0) << result.err;
+    HubRun run;
+    run.dump = Json::parse(harness::ReadFile(dir + "/dump.json"), nullptr, false);
+    run.log = harness::ReadFile(dir + "/log.txt");
+    run.events = harness::ReadFile(dir + "/events.jsonl");
+    return run;
+}
+
+std::vector<std::pair<std::string, bool>> Scenes(const Json& dump) {
+    std::vector<std::pair<std::string, bool>> out;
+    for (const auto& s : dump["scenes"]) out.emplace_back(s["name"], s["rootShown"].get<bool>());
+    return out;
+}
+
+std::map<std::string, int> Navigation(const Json& dump) {
+    return dump["navigation"].get<std::map<std::string, int>>();
+}
+
+std::vector<std::string> ErrorLines(const std::string& log) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < log.size()) {
+        const std::size_t end = log.find('\n', at);
+        const std::string line = log.substr(at, end - at);
+        if (line.find(" E ") != std::string::npos) out.push_back(line);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return out;
+}
+
+// The flow, a step at a time: each step's script extends the one before.
+const std::vector<std::string> kBirdHome = {"3 tap", "8 click Home"};  // a loss, then Home
+const std::vector<std::string> kSpace = {"15 click HomePlaySpace"};
+const std::vector<std::string> kSpaceHome = {"20 tap", "25 click Home"};
+const std::vector<std::string> kBirdAgain = {"32 click HomePlaySoaryBird"};
+
+std::vector<std::string> Steps(std::initializer_list<const std::vector<std::string>*> parts) {
+    std::vector<std::string> out;
+    for (const auto* p : parts) out.insert(out.end(), p->begin(), p->end());
+    return out;
+}
+
+TEST(HomeFlow, BootBirdHomeSpaceHomeBirdAgain) {
+    using Shown = std::vector<std::pair<std::string, bool>>;
+    using Nav = std::map<std::string, int>;
+    const struct {
+        const char* step;
+        std::vector<std::string> script;
+        double seconds;
+        Shown scenes;
+        Nav navigation;
+    } steps[] = {
+        {"boot", {}, 3.0, {{"Boot", false}, {"SoaryBird", true}}, {{"Boot", 1}, {"SoaryBird", 1}}},
+        {"bird game's Home after a loss",
+         Steps({&kBirdHome}),
+         13.0,
+         {{"Boot", false}, {"Home", true}},
+         {{"Boot", 1}, {"SoaryBird", 0}, {"Home", 1}}},
+        {"space game from the home screen",
+         Steps({&kBirdHome, &kSpace}),
+         18.0,
+         {{"Boot", false}, {"Home", false}, {"SoarySpace", true}},
+         {{"Boot", 1}, {"SoaryBird", 0}, {"Home", 1}, {"SoarySpace", 1}}},
+        {"its Home",
+         Steps({&kBirdHome, &kSpace, &kSpaceHome}),
+         30.0,
+         {{"Boot", false}, {"Home", true}},
+         {{"Boot", 1}, {"SoaryBird", 0}, {"Home", 1}, {"SoarySpace", 0}}},
+        {"the bird game again",
+         Steps({&kBirdHome, &kSpace, &kSpaceHome, &kBirdAgain}),
+         38.0,
+         {{"Boot", false}, {"Home", false}, {"SoaryBird", true}},
+         {{"Boot", 1}, {"SoaryBird", 1}, {"Home", 1}, {"SoarySpace", 0}}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        const HubRun run = Play(s.script, s.seconds);
+        ASSERT_TRUE(run.dump.is_object());
+        EXPECT_EQ(Scenes(run.dump), s.scenes);
+        EXPECT_EQ(Navigation(run.dump), s.navigation);
+        EXPECT_EQ(ErrorLines(run.log), std::vector<std::string>{});
+        EXPECT_EQ(run.dump["timeScale"], 1.0);
+        for (const auto& c : run.dump["controllers"]) EXPECT_EQ(c["gameState"], "IDLE");
+    }
+}
+
+TEST(HomeFlow, AGameCardOpensItsGameOnlyWhenTheInterstitialCloses) {
+    // The pacing gate has opened again by 32 s (the first ad closed at 11 s): the card's
+    // move waits for this ad's close, 3 s later, and is taken once.
+    const auto script = Steps({&kBirdHome, &kSpace, &kSpaceHome, &kBirdAgain});
+    const HubRun during = Play(script, 34.5);
+    EXPECT_EQ(Scenes(during.dump),
+              (std::vector<std::pair<std::string, bool>>{{"Boot", false}, {"Home", true}}));
+    EXPECT_NE(during.events.find(R"({"t":32.0,"sdk":"mediation","call":"ShowInterstitial")"),
+              std::string::npos);
+    const HubRun after = Play(script, 36.0);
+    EXPECT_EQ(Scenes(after.dump), (std::vector<std::pair<std::string, bool>>{
+                                      {"Boot", false}, {"Home", false}, {"SoaryBird", true}}));
+}
+
+// From the home screen: the bird game, a loss, Home; the space game, a loss, Home.
+std::vector<std::string> RoundTrips(int count) {
+    std::vector<std::string> script = kBirdHome;
+    for (int k = 0; k < count; ++k) {
+        const int t = 15 + 30 * k;
+        for (const auto& [dt, command] :
+             std::vector<std::pair<int, std::string>>{{0, "click HomePlaySoaryBird"},
+                                                      {5, "tap"},
+                                                      {10, "click Home"},
+                                                      {15, "click HomePlaySpace"},
+                                                      {20, "tap"},
+                                                      {25, "click Home"}}) {
+            script.push_back(std::to_string(t + dt) + " " + command);
+        }
+    }
+    return script;
+}
+
+TEST(HomeFlow, FiftyRoundTripsLeakNothingAndLogNoError) {
+    const HubRun one = Play(RoundTrips(1), 15 + 30 * 1);
+    const HubRun fifty = Play(RoundTrips(50), 15 + 30 * 50);
+    EXPECT_EQ(fifty.dump["entities"], one.dump["entities"]);
+    EXPECT_EQ(Scenes(fifty.dump), Scenes(one.dump));
+    EXPECT_EQ(Navigation(fifty.dump), Navigation(one.dump));
+    EXPECT_EQ(Navigation(fifty.dump)["Home"], 1) << "the home scene registers once";
+    EXPECT_EQ(ErrorLines(fifty.log), std::vector<std::string>{});
+    EXPECT_EQ(fifty.dump["logErrors"], 0);
+}
+
+}  // namespace
