@@ -30,14 +30,15 @@ class AdsManagerTest : public ServicesTest {
     }
     // A request whose completion counts its runs; RAN_INSIDE tells whether it ran in the call.
     void Request(const std::string& position, bool ignore, bool* ranInside = nullptr) {
-        bool returned = false;
+        // Shared, since the completion may run long after this call has returned.
+        auto returned = std::make_shared<bool>(false);
         AdsManager::ShowInterAds(
-            [this, &returned, ranInside] {
+            [this, returned, ranInside] {
                 ++completions;
-                if (ranInside) *ranInside = !returned;
+                if (ranInside) *ranInside = !*returned;
             },
             position, ignore);
-        returned = true;
+        *returned = true;
     }
     void Close() { fake->inter.hidden(AdsManager::InterstitialAdUnitId(), AdInfo{}); }
 

@@ -164,11 +164,14 @@ void World::Frame(float realDelta) {
 
 void World::AdvanceClocks(float realDelta) {
     ++frameCount_;
-    const float unscaled = config_.headless ? 1.0f / 60.0f : std::clamp(realDelta, 0.0f, 1.0f);
-    realTime_ += unscaled;
-    unscaledDelta_ = std::min(unscaled, config_.maximumDeltaTime);
-    deltaTime_ = unscaledDelta_ * timeScale_;
-    gameTime_ += deltaTime_;
+    // Headless clocks count whole frames in double precision so they never drift.
+    const double unscaled =
+        config_.headless ? 1.0 / 60.0 : std::clamp(static_cast<double>(realDelta), 0.0, 1.0);
+    realTime_ = config_.headless ? static_cast<double>(frameCount_) / 60.0 : realTime_ + unscaled;
+    const double clamped = std::min(unscaled, static_cast<double>(config_.maximumDeltaTime));
+    unscaledDelta_ = static_cast<float>(clamped);
+    deltaTime_ = static_cast<float>(clamped * timeScale_);
+    gameTime_ += clamped * timeScale_;
 }
 
 void World::RunInput() {
