@@ -132,6 +132,14 @@ TEST(HomeFlow, AGameCardOpensItsGameOnlyWhenTheInterstitialCloses) {
                                       {"Boot", false}, {"Home", false}, {"SoaryBird", true}}));
 }
 
+TEST(HomeFlow, TheBackActionInAGameGoesToTheHost) {
+    // Escape on the desktop and the phone's back key both raise the back action.
+    const HubRun inGame = Play({"2 back"}, 10.0);
+    EXPECT_NE(inGame.events.find(R"({"t":2.0,"sdk":"host","call":"onBackClick"})"),
+              std::string::npos);
+    EXPECT_LT(inGame.dump["time"].get<double>(), 2.1) << "the desktop host closes the app";
+}
+
 // From the home screen: the bird game, a loss, Home; the space game, a loss, Home.
 std::vector<std::string> RoundTrips(int count) {
     std::vector<std::string> script = kBirdHome;
