@@ -1,0 +1,89 @@
+// The loss dialogs' best scores, one key per variant, and the tap guide.
+#include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
+#include "games/bird/DialogSoaryRetry.h"
+#include "games/bird/DialogSpaceRetry.h"
+#include "tests/bird_fixture.h"
+
+using GameBird::DialogRetry;
+
+class BirdDialogsTest : public testing_support::BirdSceneFixture {
+  protected:
+    void Lose(int score) {
+        game().SetGameScore(score);
+        game().StopGame(GameState::FAIL);
+    }
+};
+
+TEST_F(BirdDialogsTest, AFirstLossWithZeroWritesNothing) {
+    Open();
+    Lose(0);
+    EXPECT_FALSE(engine::Prefs::HasKey("PREF_SOARY_BIRD_HS"));
+    auto& d = *game().dialogLose;
+    EXPECT_EQ(d.txtScoreDialog->GetText(), "0");
+    EXPECT_EQ(d.txtHighScore->GetText(), "0");
+}
+
+TEST_F(BirdDialogsTest, OnlyAHigherScoreIsStoredAndShownAsTheBest) {
+    Open();
+    engine::Prefs::SetInt("PREF_SOARY_BIRD_HS", 12);
+    Lose(12);
+    EXPECT_EQ(engine::Prefs::GetInt("PREF_SOARY_BIRD_HS"), 12);
+    game().Retry();
+    Lose(7);
+    EXPECT_EQ(engine::Prefs::GetInt("PREF_SOARY_BIRD_HS"), 12);
+    EXPECT_EQ(game().dialogLose->txtScoreDialog->GetText(), "7");
+    EXPECT_EQ(game().dialogLose->txtHighScore->GetText(), "12");
+    game().Retry();
+    Lose(42);
+    EXPECT_EQ(engine::Prefs::GetInt("PREF_SOARY_BIRD_HS"), 42);
+    EXPECT_EQ(game().dialogLose->txtHighScore->GetText(), "42");
+    EXPECT_FALSE(engine::Prefs::HasKey("PREF_SOARY_SPACE_HS"));
+}
+
+TEST_F(BirdDialogsTest, TheSpaceSceneKeepsItsOwnBest) {
+    Open("SoarySpace");
+    ASSERT_NE(dynamic_cast<GameBird::DialogSpaceRetry*>(game().dialogLose.get()), nullptr);
+    engine::Prefs::SetInt("PREF_SOARY_BIRD_HS", 5);
+    Lose(9);
+    EXPECT_EQ(engine::Prefs::GetInt("PREF_SOARY_SPACE_HS"), 9);
+    EXPECT_EQ(engine::Prefs::GetInt("PREF_SOARY_BIRD_HS"), 5);
+}
+
+TEST_F(BirdDialogsTest, HidingAHiddenDialogStillRestoresTime) {
+    Open();
+    engine::Time::SetTimeScale(0.0f);
+    ASSERT_FALSE(game().dialogLose->IsVisible());
+    game().dialogLose->ShowDialog(false);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(BirdDialogsTest, APauseDialogFillsNothingButStillFreezesTime) {
+    Open();
+    auto& d = *game().dialogLose;
+    d.dialogType = DialogRetry::Type::DialogPause;
+    d.txtScoreDialog->SetText("keep");
+    game().SetGameScore(30);
+    d.ShowDialog(true);
+    EXPECT_EQ(d.txtScoreDialog->GetText(), "keep");
+    EXPECT_TRUE(d.txtScoreMain->enabled());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FALSE(engine::Prefs::HasKey("PREF_SOARY_BIRD_HS"));
+    d.dialogType = DialogRetry::Type::DialogWin;
+    d.ShowDialog(true);
+    EXPECT_EQ(d.txtScoreDialog->GetText(), "30");
+    EXPECT_FALSE(d.txtScoreMain->enabled());
+    EXPECT_FALSE(engine::Prefs::HasKey("PREF_SOARY_BIRD_HS"));
+}
+
+TEST_F(BirdDialogsTest, TheTapGuideHidesTheBirdWhileItIsShown) {
+    Open();
+    auto& tap = *game().dialogTap;
+    EXPECT_FALSE(game().bird->spriteRenderer->enabled());
+    tap.ShowDialog(false);
+    EXPECT_TRUE(game().bird->spriteRenderer->enabled());
+    EXPECT_FALSE(tap.canvasGroup->blocksRaycasts);
+    tap.ShowDialog(true);
+    EXPECT_FALSE(game().bird->spriteRenderer->enabled());
+    EXPECT_FLOAT_EQ(tap.canvasGroup->alpha, 1.0f);
+}

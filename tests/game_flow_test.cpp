@@ -1,0 +1,107 @@
+// The road of one game through the headless harness, from a fresh data directory.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/harness_support.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const std::string kAssets = std::string(SOARY_SOURCE_DIR) + "/assets";
+
+struct GameRun {
+    Json dump;
+    std::string events;
+    std::string log;
+    int status = -1;
+};
+
+// Runs soary headless in a fresh data directory with ARGS and an optional SCRIPT.
+GameRun Soary(std::vector<std::string> args, const std::string& script = "") {
+    const std::string dir = harness::MakeTempDir("game");
+    if (!script.empty()) {
+        harness::WriteFile(dir + "/script.txt", script);
+        args.insert(args.end(), {"--script", dir + "/script.txt"});
+    }
+    args.insert(args.end(),
+                {"--headless", "--data-dir", dir + "/data", "--dump-state", dir + "/dump.json",
+                 "--events", dir + "/events.jsonl", "--log", dir + "/log.txt"});
+    GameRun run;
+    run.status = harness::RunSoary(args, kAssets).status;
+    run.dump = Json::parse(harness::ReadFile(dir + "/dump.json"), nullptr, false);
+    run.events = harness::ReadFile(dir + "/events.jsonl");
+    run.log = harness::ReadFile(dir + "/log.txt");
+    return run;
+}
+
+const Json& Bird(const GameRun& run) {
+    return run.dump["controllers"][0];
+}
+
+}  // namespace
+
+TEST(GameFlow, BootHandsOverToTheBirdGameWaitingForItsFirstTap) {
+    GameRun run = Soary({"--seconds", "3"});
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(run.dump["scenes"], Json::parse(R"([{"name": "Boot", "rootShown": false},
+                                                  {"name": "SoaryBird", "rootShown": true}])"));
+    EXPECT_EQ(run.dump["navigation"], Json::parse(R"({"Boot": 1, "SoaryBird": 1})"));
+    ASSERT_EQ(run.dump["controllers"].size(), 1u);
+    EXPECT_EQ(Bird(run)["gameState"], "IDLE");
+    EXPECT_EQ(Bird(run)["tapGuideShown"], true);
+    EXPECT_EQ(Bird(run)["birdVisible"], false);
+    EXPECT_EQ(Bird(run)["obstacles"], 6);
+    EXPECT_EQ(run.dump["timeScale"], 1.0);
+}
+
+TEST(GameFlow, OneTapEndsOnTheGroundAndRetryStartsOver) {
+    GameRun lost = Soary({"--seconds", "6"}, "1.0 tap\n");
+    ASSERT_EQ(lost.status, 0) << lost.log;
+    EXPECT_EQ(Bird(lost)["gameState"], "FAIL");
+    EXPECT_EQ(Bird(lost)["loseDialogShown"], true);
+    EXPECT_EQ(lost.dump["timeScale"], 0.0);
+    EXPECT_LT(Bird(lost)["birdPosition"][1].get<double>(), -3.0);  // the ground's top is at -3.6
+    EXPECT_NE(lost.log.find("Index: 0"), std::string::npos);
+
+    GameRun retried = Soary({"--seconds", "10"}, "1.0 tap\n5.0 click Retry\n");
+    ASSERT_EQ(retried.status, 0) << retried.log;
+    EXPECT_EQ(Bird(retried)["gameState"], "IDLE");
+    EXPECT_EQ(retried.dump["timeScale"], 1.0);
+    EXPECT_EQ(Bird(retried)["scoreLabel"], "00");
+    EXPECT_EQ(Bird(retried)["tapGuideShown"], true);
+    // Retry went through the ad manager with the bird game's position.
+    EXPECT_NE(retried.events.find("Bird Game Replay"), std::string::npos);
+}
+
+TEST(GameFlow, TheBackActionGoesToTheHostAndClosesTheApp) {
+    GameRun run = Soary({"--seconds", "5"}, "1.0 back\n");
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_NE(run.events.find(R"("sdk":"host","call":"onBackClick")"), std::string::npos);
+    EXPECT_NE(run.log.find("onBackClick"), std::string::npos);
+    EXPECT_LT(run.dump["time"].get<double>(), 1.1);
+}
+
+TEST(GameFlow, TheSpaceSceneKeepsItsOwnBestScore) {
+    GameRun run = Soary({"--scene", "SoarySpace", "--seconds", "6"}, "1.0 tap\n");
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(Bird(run)["scene"], "SoarySpace");
+    EXPECT_EQ(Bird(run)["gameState"], "FAIL");
+    EXPECT_FALSE(run.dump["prefs"].contains("PREF_SOARY_BIRD_HS"));
+}
+
+TEST(GameFlow, AutoplayKeepsTheRowWholeAndStoresItsBest) {
+    // Each run is repeatable from its seed: sampling a moment is a run of that length.
+    for (const char* seconds : {"17", "95.5", "251", "433"}) {
+        GameRun run = Soary({"--autoplay", "--seconds", seconds});
+        ASSERT_EQ(run.status, 0) << run.log;
+        EXPECT_EQ(Bird(run)["obstacles"], 6) << seconds;
+    }
+    GameRun run = Soary({"--autoplay", "--seconds", "600"});
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(Bird(run)["obstacles"], 6);
+    const int best = run.dump["prefs"].value("PREF_SOARY_BIRD_HS", 0);
+    EXPECT_GE(best, 200);
+    EXPECT_EQ(run.dump["errors"].is_number() ? run.dump["errors"].get<int>() : 0, 0) << run.log;
+}
