@@ -103,5 +103,5 @@ TEST(GameFlow, AutoplayKeepsTheRowWholeAndStoresItsBest) {
     EXPECT_EQ(Bird(run)["obstacles"], 6);
     const int best = run.dump["prefs"].value("PREF_SOARY_BIRD_HS", 0);
     EXPECT_GE(best, 200);
-    EXPECT_EQ(run.dump["errors"].is_number() ? run.dump["errors"].get<int>() : 0, 0) << run.log;
+    EXPECT_EQ(run.dump["logErrors"], 0) << run.log;
 }
