@@ -10,7 +10,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/host/HostActivity.h"
-#include "engine/input/Input.h"
 #include "framework/AppConstants.h"
 #include "framework/AudioSwitch.h"
 #include "framework/NavigationComponent.h"
@@ -62,8 +61,6 @@ void BirdGameController::Start() {
 
 void BirdGameController::Update() {
     if (gameState_ == GameState::PLAYING && dialogTap->IsVisible()) dialogTap->ShowDialog(false);
-    // Escape on the desktop (the back key on a phone) is the host's back action.
-    if (engine::Input::backPressed()) ClickBackActivity();
 }
 
 void BirdGameController::OnDestroy() {
