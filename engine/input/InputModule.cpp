@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -220,7 +221,8 @@ void InputModule::KeyPressed(Key key) {
 }
 
 Vec2 InputModule::WindowToScreen(float x, float y) const {
-    // The renderer's logical size turns window coordinates into screen pixels already.
+    // The render module knows where the letterboxed screen sits in the window now.
+    if (const RenderModule* render = RenderModule::Instance()) return render->WindowToScreen(x, y);
     return {x, static_cast<float>(Screen::height()) - y};
 }
 

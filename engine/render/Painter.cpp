@@ -31,24 +31,68 @@ void ForEachWrap(float start, float length, Fn&& fn) {
 
 }  // namespace
 
+Letterbox Letterbox::Fit(int screenW, int screenH, int targetW, int targetH) {
+    Letterbox box;
+    if (screenW <= 0 || screenH <= 0 || targetW <= 0 || targetH <= 0) return box;
+    box.scale = std::min(static_cast<float>(targetW) / static_cast<float>(screenW),
+                         static_cast<float>(targetH) / static_cast<float>(screenH));
+    box.w = std::clamp(static_cast<int>(std::lround(screenW * box.scale)), 1, targetW);
+    box.h = std::clamp(static_cast<int>(std::lround(screenH * box.scale)), 1, targetH);
+    box.x = (targetW - box.w) / 2;
+    box.y = (targetH - box.h) / 2;
+    return box;
+}
+
+Vec2 Painter::TargetToScreen(const Letterbox& box, int screenH, float x, float y) {
+    const float k = box.scale > 0.0f ? box.scale : 1.0f;
+    return {(x - static_cast<float>(box.x)) / k,
+            static_cast<float>(screenH) - (y - static_cast<float>(box.y)) / k};
+}
+
 Painter::Painter(RenderModule& module, SDL_Renderer* renderer, int width, int height)
-    : module_(module), renderer_(renderer), width_(width), height_(height) {}
+    : module_(module),
+      renderer_(renderer),
+      width_(width),
+      height_(height),
+      box_{0, 0, width, height, 1.0f} {}
 
 void Painter::Clear(Color color) {
+    const SDL_Rect area{box_.x, box_.y, box_.w, box_.h};
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), 255);
-    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::DrawTexture(SDL_Texture* texture, const Rect& src, const ScreenQuad& quad,
                           Color color, bool flipX, bool flipY) {
-    if (texture == nullptr || color.a <= 0.0f || quad.rect.w <= 0.0f || quad.rect.h <= 0.0f) return;
+    const Rect& r = quad.rect;
+    DrawPiece(texture, src, {r.x, r.y, r.x + r.w, r.y + r.h}, quad, color, flipX, flipY);
+}
+
+void Painter::DrawPiece(SDL_Texture* texture, const Rect& src, const Edges& e,
+                        const ScreenQuad& quad, Color color, bool flipX, bool flipY) {
+    if (texture == nullptr || color.a <= 0.0f || e.right <= e.left || e.top <= e.bottom) return;
     if (src.w <= 0.0f || src.h <= 0.0f) return;
-    const SDL_FRect dst{quad.rect.x, static_cast<float>(height_) - (quad.rect.y + quad.rect.h),
-                        quad.rect.w, quad.rect.h};
     const bool turned = std::fabs(quad.angle) > 1e-4f;
-    if (!turned &&
-        (dst.x >= width_ || dst.y >= height_ || dst.x + dst.w <= 0 || dst.y + dst.h <= 0))
-        return;
+    SDL_FRect dst;
+    if (turned) {
+        dst = {TargetX(e.left), TargetY(e.top), (e.right - e.left) * box_.scale,
+               (e.top - e.bottom) * box_.scale};
+    } else {
+        // Whole target pixels from each edge on its own: the renderer then has nothing left
+        // to round (the software one truncates position and size apart, which opens gaps).
+        const float left = std::round(TargetX(e.left));
+        const float right = std::round(TargetX(e.right));
+        const float top = std::round(TargetY(e.top));
+        const float bottom = std::round(TargetY(e.bottom));
+        // Thinner than a pixel here: the neighbour that shares the edge covers the pixel.
+        if (right <= left || bottom <= top) return;
+        if (right <= box_.x || bottom <= box_.y || left >= box_.x + box_.w ||
+            top >= box_.y + box_.h)
+            return;
+        dst = {left, top, right - left, bottom - top};
+    }
     const SDL_Rect source{static_cast<int>(std::lround(src.x)),
                           static_cast<int>(std::lround(src.y)),
                           std::max(1, static_cast<int>(std::lround(src.w))),
@@ -60,10 +104,9 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& src, const ScreenQua
         SDL_RenderCopyF(renderer_, texture, &source, &dst);
         return;
     }
-    const SDL_FPoint center{quad.pivot.x - dst.x,
-                            (static_cast<float>(height_) - quad.pivot.y) - dst.y};
+    const SDL_FPoint center{TargetX(quad.pivot.x) - dst.x, TargetY(quad.pivot.y) - dst.y};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, texture, &source, &dst, -quad.angle, &center,
+    SDL_RenderCopyExF(renderer_, texture, &source, &dst, turned ? -quad.angle : 0.0, &center,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -102,8 +145,7 @@ void Painter::DrawSliced(const Sprite& sprite, const ScreenQuad& quad, Color col
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            const Rect dst{dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]};
-            DrawTexture(texture, src, {dst, quad.pivot, quad.angle}, color);
+            DrawPiece(texture, src, {dx[col], dy[row + 1], dx[col + 1], dy[row]}, quad, color);
         }
     }
 }
@@ -115,18 +157,23 @@ void Painter::DrawTiled(const Sprite& sprite, const ScreenQuad& quad, Color colo
     const int nx = static_cast<int>(std::ceil(d.w / tileSize.x - 1e-4f));
     const int ny = static_cast<int>(std::ceil(d.h / tileSize.y - 1e-4f));
     if (nx <= 0 || ny <= 0 || static_cast<long>(nx) * ny > 4096) return;
+    // Tile I spans [edgeX(I), edgeX(I + 1)): one expression per edge, shared by both tiles.
+    auto edgeX = [&](int i) {
+        return i >= nx ? d.x + d.w : std::min(d.x + i * tileSize.x, d.x + d.w);
+    };
+    auto edgeY = [&](int j) {
+        return j >= ny ? d.y + d.h : std::min(d.y + j * tileSize.y, d.y + d.h);
+    };
     SDL_Texture* texture = module_.TextureOf(sprite.texture);
     for (int j = 0; j < ny; ++j) {
-        const float y = d.y + j * tileSize.y;
-        const float h = std::min(tileSize.y, d.y + d.h - y);
-        const float fy = h / tileSize.y;
+        const float y0 = edgeY(j), y1 = edgeY(j + 1);
+        const float fy = std::min(1.0f, (y1 - y0) / tileSize.y);
         for (int i = 0; i < nx; ++i) {
-            const float x = d.x + i * tileSize.x;
-            const float w = std::min(tileSize.x, d.x + d.w - x);
-            const float fx = w / tileSize.x;
+            const float x0 = edgeX(i), x1 = edgeX(i + 1);
+            const float fx = std::min(1.0f, (x1 - x0) / tileSize.x);
             // A partial tile shows the sprite's left and bottom part.
             const Rect src{s.x, s.y + s.h * (1.0f - fy), s.w * fx, s.h * fy};
-            DrawTexture(texture, src, {{x, y, w, h}, quad.pivot, quad.angle}, color);
+            DrawPiece(texture, src, {x0, y0, x1, y1}, quad, color);
         }
     }
 }
@@ -139,8 +186,8 @@ void Painter::DrawUv(const Sprite& sprite, const Rect& uv, const ScreenQuad& qua
         ForEachWrap(uv.y, uv.h, [&](float v0, float v1, float fy0, float fy1) {
             const Rect src{s.x + u0 * s.w, s.y + (1.0f - v1) * s.h, (u1 - u0) * s.w,
                            (v1 - v0) * s.h};
-            const Rect dst{d.x + fx0 * d.w, d.y + fy0 * d.h, (fx1 - fx0) * d.w, (fy1 - fy0) * d.h};
-            DrawTexture(texture, src, {dst, quad.pivot, quad.angle}, color);
+            const Edges edges{d.x + fx0 * d.w, d.y + fy0 * d.h, d.x + fx1 * d.w, d.y + fy1 * d.h};
+            DrawPiece(texture, src, edges, quad, color);
         });
     });
 }
@@ -148,12 +195,15 @@ void Painter::DrawUv(const Sprite& sprite, const Rect& uv, const ScreenQuad& qua
 void Painter::FillRect(const ScreenQuad& quad, Color color) {
     if (color.a <= 0.0f) return;
     const Rect& r = quad.rect;
+    const bool turned = std::fabs(quad.angle) > 1e-4f;
     const Vec2 corners[4] = {
         {r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
-        const Vec2 p = quad.pivot + math::Rotate(corners[i] - quad.pivot, quad.angle);
-        v[i].position = {p.x, static_cast<float>(height_) - p.y};
+        const Vec2 p =
+            turned ? quad.pivot + math::Rotate(corners[i] - quad.pivot, quad.angle) : corners[i];
+        v[i].position = {TargetX(p.x), TargetY(p.y)};
+        if (!turned) v[i].position = {std::round(v[i].position.x), std::round(v[i].position.y)};
         v[i].color = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
         v[i].tex_coord = {0.0f, 0.0f};
     }

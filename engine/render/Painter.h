@@ -1,5 +1,11 @@
 // Drawing primitives over an SDL renderer, in screen pixels with the origin at the
 // bottom-left corner and y up (the painter flips to SDL's top-left origin).
+//
+// The painter also owns the letterbox: the screen (width x height) lands in the target at a
+// whole-pixel offset and a scale (1 offscreen; the fitted 9:16 area of a window). Unturned
+// quads snap their edges to whole target pixels, each edge rounded once from its own
+// coordinate, so pieces that share an edge (tiles, nine-slice parts) share the same pixel
+// column or row: no gap shows the background between them and no overlap blends twice.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -20,6 +26,19 @@ struct ScreenQuad {
     float angle = 0.0f;
 };
 
+// Where the screen lands in the render target: the target pixel of the screen's top-left
+// corner and the target pixels per screen pixel.
+struct Letterbox {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    float scale = 1.0f;
+
+    // The largest area of the screen's aspect that fits TARGETW x TARGETH, centred.
+    static Letterbox Fit(int screenW, int screenH, int targetW, int targetH);
+};
+
 class Painter {
   public:
     Painter(RenderModule& module, SDL_Renderer* renderer, int width, int height);
@@ -27,6 +46,14 @@ class Painter {
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // Where the screen lands in the target (by default: all of it, at scale 1).
+    void SetLetterbox(const Letterbox& box) { box_ = box; }
+    const Letterbox& letterbox() const { return box_; }
+    // A target pixel (top-left origin) in screen pixels (bottom-left origin) under BOX for a
+    // screen SCREENH pixels high.
+    static Vec2 TargetToScreen(const Letterbox& box, int screenH, float x, float y);
+
+    // Fills the screen's area (not the bars around it) with COLOR.
     void Clear(Color color);
     // Draws the source pixels SRC (texture pixels, top-left origin) of TEXTURE into QUAD.
     void DrawTexture(SDL_Texture* texture, const Rect& src, const ScreenQuad& quad, Color color,
@@ -49,10 +76,23 @@ class Painter {
     void ResetCounters() { drawCalls_ = 0; }
 
   private:
+    // A quad's rectangle as its four edges in screen pixels, so that neighbours pass the
+    // very same numbers for the edge they share.
+    struct Edges {
+        float left, bottom, right, top;
+    };
+    void DrawPiece(SDL_Texture* texture, const Rect& src, const Edges& edges,
+                   const ScreenQuad& quad, Color color, bool flipX = false, bool flipY = false);
+    float TargetX(float x) const { return static_cast<float>(box_.x) + x * box_.scale; }
+    float TargetY(float y) const {
+        return static_cast<float>(box_.y) + (static_cast<float>(height_) - y) * box_.scale;
+    }
+
     RenderModule& module_;
     SDL_Renderer* renderer_;
     int width_;
     int height_;
+    Letterbox box_;
     int drawCalls_ = 0;
 };
 

@@ -73,9 +73,6 @@ RenderModule::RenderModule(const RenderOptions& options)
                 window_ = nullptr;
                 SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
                 headless_ = true;
-            } else {
-                // The 9:16 screen is letterboxed inside whatever size the window takes.
-                SDL_RenderSetLogicalSize(renderer_, options_.width, options_.height);
             }
         }
     }
@@ -144,7 +141,6 @@ bool RenderModule::WriteScreenshot(const std::string& path) {
         result = IMG_SavePNG(target_, path.c_str());
     } else {
         int w = 0, h = 0;
-        SDL_RenderSetLogicalSize(renderer_, 0, 0);
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (shot != nullptr && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
@@ -152,7 +148,6 @@ bool RenderModule::WriteScreenshot(const std::string& path) {
             result = IMG_SavePNG(shot, path.c_str());
         }
         if (shot != nullptr) SDL_FreeSurface(shot);
-        SDL_RenderSetLogicalSize(renderer_, options_.width, options_.height);
     }
     if (result != 0) {
         Log::Error("Screenshot '" + path + "' could not be written: " + IMG_GetError());
@@ -165,15 +160,43 @@ void RenderModule::DrawFrame(bool present) {
     if (renderer_ == nullptr) return;
     painter_->ResetCounters();
     Camera* camera = Camera::Drawing();
-    if (!headless_) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
+    if (!headless_) FitWindow();
     painter_->Clear(camera != nullptr ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
     if (camera != nullptr) DrawWorld(*camera);
     DrawCanvases();
     ++framesDrawn_;
     if (present && !headless_) SDL_RenderPresent(renderer_);
+}
+
+void RenderModule::FitWindow() {
+    // The 9:16 screen is letterboxed inside whatever size the window has now; the bars
+    // stay black and nothing drawn spills into them.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const Letterbox box = Letterbox::Fit(options_.width, options_.height, w, h);
+    painter_->SetLetterbox(box);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect area{box.x, box.y, box.w, box.h};
+    SDL_RenderSetClipRect(renderer_, &area);
+}
+
+Vec2 RenderModule::WindowToScreen(float x, float y) const {
+    float px = x, py = y;
+    if (window_ != nullptr && renderer_ != nullptr) {
+        // Window points become output pixels (they differ on high-density displays).
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        if (ww > 0 && wh > 0) {
+            px = x * static_cast<float>(ow) / static_cast<float>(ww);
+            py = y * static_cast<float>(oh) / static_cast<float>(wh);
+        }
+        const Letterbox box = Letterbox::Fit(options_.width, options_.height, ow, oh);
+        return Painter::TargetToScreen(box, options_.height, px, py);
+    }
+    return Painter::TargetToScreen(painter_->letterbox(), options_.height, px, py);
 }
 
 void RenderModule::DrawWorld(const Camera& camera) {

@@ -86,7 +86,12 @@ class RenderModule final : public WorldModule {
 
     Painter& painter() { return *painter_; }
 
+    // A point of the window (SDL's mouse coordinates, top-left origin) in screen pixels
+    // (bottom-left origin), through the letterbox. Points in the bars fall outside the screen.
+    Vec2 WindowToScreen(float x, float y) const;
+
   private:
+    void FitWindow();
     void DrawWorld(const Camera& camera);
     void DrawCanvases();
     bool WriteScreenshot(const std::string& path);
