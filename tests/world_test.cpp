@@ -223,4 +223,52 @@ TEST_F(WorldTest, CreationStepFindsObjectsLaterInTheSameScene) {
     EXPECT_FALSE(seeker->foundWasAwake) << "found before its own creation step ran";
 }
 
+// A module that records its turns in the frame.
+class PhaseRecorder : public WorldModule {
+  public:
+    void Input() override { g_trace.push_back("input"); }
+    void FixedStep(float) override { g_trace.push_back("fixed step"); }
+    void Tweens() override { g_trace.push_back("tweens"); }
+    void Render() override { g_trace.push_back("render"); }
+};
+
+// Takes a turn in every phase a behaviour can reach, once, in the frame after its start.
+class PhaseProbe : public Behaviour {
+    ENGINE_TYPE("Test.PhaseProbe")
+  public:
+    void Start() override {
+        g_trace.push_back("start");
+        StartRoutine(NextFrame());
+        StartRoutine(EndOfFrame());
+        World::Get().Post([] { g_trace.push_back("main-thread queue"); });
+    }
+    void FixedUpdate() override { g_trace.push_back("fixed update"); }
+    void Update() override { g_trace.push_back("update"); }
+    void LateUpdate() override { g_trace.push_back("late update"); }
+    void OnDestroy() override { g_trace.push_back("destroy"); }
+    Routine NextFrame() {
+        co_await WaitForNextFrame{};
+        g_trace.push_back("routine");
+    }
+    Routine EndOfFrame() {
+        co_await WaitForEndOfFrame{};
+        g_trace.push_back("end of frame");
+        World::Get().Destroy(&entity());
+    }
+};
+ENGINE_REGISTER(PhaseProbe);
+
+TEST_F(WorldTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
+    world->AddModule(std::make_unique<PhaseRecorder>());
+    Load(R"({"entities": [{"name": "P", "behaviours": [{"type": "Test.PhaseProbe"}]}]})");
+    world->Frame();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"input", "start", "fixed update", "fixed step",
+                                                 "update", "tweens", "late update", "render",
+                                                 "end of frame", "destroy", "main-thread queue"}));
+    g_trace.clear();
+    world->Frame();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"input", "fixed step", "tweens", "render"}))
+        << "the routine waiting for the next frame died with its entity";
+}
+
 }  // namespace
