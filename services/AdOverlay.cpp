@@ -61,7 +61,7 @@ int AdOverlay::Open(const std::string& sdk, const std::string& format, double sh
         engine::World::Get().PostAfterRealtime(showSeconds, [id] { AdOverlay::Close(id); });
     }
     Overlays().emplace(id, std::move(entry));
-    engine::EventLog::Record("host", "AdOverlay.open", {{"sdk", sdk}, {"format", format}});
+    engine::EventLog::Record("host", "AdOverlay.open", {{"ad_sdk", sdk}, {"format", format}});
     return id;
 }
 

@@ -140,17 +140,18 @@ class SimAppOpenAd final : public AppOpenAd, public std::enable_shared_from_this
         const auto micros = static_cast<std::int64_t>(s.revenue * 1e6);
         After(0.0, self, [self, showSeconds, micros] {
             auto ad = self.lock();
+            // On screen first, then presented, the impression and its revenue.
+            AdOverlay::Open(kSdk, "app_open", showSeconds, [shown = ad] {
+                Record("OnAdDidDismissFullScreenContent");
+                if (shown->OnAdDidDismissFullScreenContent)
+                    shown->OnAdDidDismissFullScreenContent();
+            });
             Record("OnAdDidPresentFullScreenContent");
             if (ad->OnAdDidPresentFullScreenContent) ad->OnAdDidPresentFullScreenContent();
             Record("OnAdDidRecordImpression");
             if (ad->OnAdDidRecordImpression) ad->OnAdDidRecordImpression();
             Record("OnPaidEvent", {{"currency", "USD"}, {"value_micros", micros}});
             if (ad->OnPaidEvent) ad->OnPaidEvent("USD", micros);
-            AdOverlay::Open(kSdk, "app_open", showSeconds, [shown = ad] {
-                Record("OnAdDidDismissFullScreenContent");
-                if (shown->OnAdDidDismissFullScreenContent)
-                    shown->OnAdDidDismissFullScreenContent();
-            });
         });
     }
 

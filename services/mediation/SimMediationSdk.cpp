@@ -127,16 +127,8 @@ void SimMediationSdk::ShowFullScreen(Format format, const std::string& adUnitId)
     unit.showing = true;
     const double showSeconds = SettingsOf(format).show_seconds;
     After(0.0, [this, rewarded, adUnitId, info, showSeconds] {
-        Record(rewarded ? "OnRewardedAdDisplayed" : "OnInterstitialDisplayed",
-               UnitFields(adUnitId));
-        auto& displayed = rewarded ? rewarded_.displayed : inter_.displayed;
-        if (displayed) displayed(adUnitId, info);
-        Record(rewarded ? "OnRewardedAdRevenuePaid" : "OnInterstitialRevenuePaid",
-               {{"ad_unit", Redact(adUnitId)},
-                {"network", info.networkName},
-                {"revenue", info.revenue}});
-        auto& paid = rewarded ? rewarded_.revenuePaid : inter_.revenuePaid;
-        if (paid) paid(adUnitId, info);
+        // As on a device: the ad is on screen first, then the SDK reports the display, then
+        // the impression's revenue.
         std::weak_ptr<int> alive = alive_;
         AdOverlay::Open(kSdk, info.adFormat, showSeconds, [this, alive, rewarded, adUnitId, info] {
             if (alive.expired()) return;
@@ -151,6 +143,16 @@ void SimMediationSdk::ShowFullScreen(Format format, const std::string& adUnitId)
             auto& hidden = rewarded ? rewarded_.hidden : inter_.hidden;
             if (hidden) hidden(adUnitId, info);
         });
+        Record(rewarded ? "OnRewardedAdDisplayed" : "OnInterstitialDisplayed",
+               UnitFields(adUnitId));
+        auto& displayed = rewarded ? rewarded_.displayed : inter_.displayed;
+        if (displayed) displayed(adUnitId, info);
+        Record(rewarded ? "OnRewardedAdRevenuePaid" : "OnInterstitialRevenuePaid",
+               {{"ad_unit", Redact(adUnitId)},
+                {"network", info.networkName},
+                {"revenue", info.revenue}});
+        auto& paid = rewarded ? rewarded_.revenuePaid : inter_.revenuePaid;
+        if (paid) paid(adUnitId, info);
     });
 }
 
