@@ -1,0 +1,189 @@
+// The windowed path, on SDL's offscreen video driver: the 9:16 screen letterboxed in a window
+// of another shape, mouse clicks reaching the button drawn under them through the letterbox
+// (also after a resize), clicks in the bars reaching nothing, keys as taps, back and carousel
+// drags, and focus and minimise events pausing the app.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/World.h"
+#include "engine/input/InputModule.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+using engine::Vec2;
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        world_ = std::make_unique<engine::World>(engine::WorldConfig{.headless = true});
+        render_ = &engine::RenderModule::Install(
+            *world_, {.headless = false, .windowWidth = 700, .windowHeight = 600, .vsync = false});
+        if (render_->headless()) GTEST_SKIP() << "no offscreen video driver here";
+        input_ = &engine::InputModule::Install(*world_);
+        auto* cam = world_->CreateEntity("Camera");
+        cam->transform().SetPosition({0, 0, -10});
+        camera_ = cam->AddBehaviour<engine::Camera>();
+        camera_->backgroundColor = {0, 0, 1, 1};
+
+        auto* canvas = world_->CreateEntity("Canvas");
+        canvas->AddBehaviour<engine::Canvas>();
+        button_ = AddButton(*canvas, "Corner", {330, 700}, false, corner_);
+        AddButton(*canvas, "TapControl", {-300, -600}, true, taps_);
+        world_->Frame();
+    }
+
+    void TearDown() override {
+        world_.reset();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
+    engine::Button* AddButton(engine::Entity& canvas, const char* name, Vec2 at, bool tapControl,
+                              int& counter) {
+        auto* e = world_->CreateEntity(name);
+        e->transform().SetParent(&canvas.transform(), false);
+        auto* rt = e->AddBehaviour<engine::RectTransform>();
+        rt->SetSizeDelta({120, 120});
+        rt->SetAnchoredPosition(at);
+        e->AddBehaviour<engine::Image>();
+        auto* b = e->AddBehaviour<engine::Button>();
+        b->tapControl = tapControl;
+        b->onClick.AddListener([&counter] { ++counter; });
+        return b;
+    }
+
+    // The window point over the centre of BUTTON, through the letterbox as it is now.
+    Vec2 WindowPointOf(const engine::Button& button) {
+        const auto c = button.GetBehaviour<engine::RectTransform>()->GetWorldCorners();
+        const Vec2 screen{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+        const engine::Letterbox& box = render_->painter().letterbox();
+        return {box.x + screen.x * box.scale, box.y + (960.0f - screen.y) * box.scale};
+    }
+
+    void PushClick(Vec2 window) {
+        SDL_Event e{};
+        e.button.windowID = SDL_GetWindowID(render_->window());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(window.x);
+        e.button.y = static_cast<int>(window.y);
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.state = SDL_PRESSED;
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+
+    void PushKey(SDL_Keycode key) {
+        SDL_Event e{};
+        e.key.windowID = SDL_GetWindowID(render_->window());
+        e.key.keysym.sym = key;
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+
+    void PushWindowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(render_->window());
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+
+    // The drawn colour at a window pixel, read back from the renderer.
+    Uint32 PixelAt(int x, int y) {
+        Uint32 value = 0;
+        const SDL_Rect r{x, y, 1, 1};
+        SDL_RenderReadPixels(render_->renderer(), &r, SDL_PIXELFORMAT_RGB888, &value, 4);
+        return value & 0xFFFFFF;
+    }
+
+    std::unique_ptr<engine::World> world_;
+    engine::RenderModule* render_ = nullptr;
+    engine::InputModule* input_ = nullptr;
+    engine::Camera* camera_ = nullptr;
+    engine::Button* button_ = nullptr;
+    int corner_ = 0;
+    int taps_ = 0;
+};
+
+TEST_F(WindowTest, TheScreenIsLetterboxedAtNineBySixteen) {
+    const engine::Letterbox& box = render_->painter().letterbox();
+    // 700 x 600: the screen is 600 high and 337.5 (338) wide, centred, bars left and right.
+    EXPECT_EQ(box.h, 600);
+    EXPECT_EQ(box.w, 338);
+    EXPECT_EQ(box.x, 181);
+    EXPECT_EQ(box.y, 0);
+    render_->DrawFrame(false);
+    EXPECT_EQ(PixelAt(box.x + 5, 300), 0x0000FFu);  // the camera's blue
+    EXPECT_EQ(PixelAt(box.x - 5, 300), 0x000000u);  // the bar stays black
+    EXPECT_EQ(PixelAt(box.x + box.w + 4, 300), 0x000000u);
+}
+
+TEST_F(WindowTest, ClicksReachTheButtonUnderThemThroughTheLetterbox) {
+    const struct { int width, height; } windows[] = {{700, 600}, {400, 900}, {450, 800}};
+    int expected = 0;
+    for (const auto& w : windows) {
+        SDL_SetWindowSize(render_->window(), w.width, w.height);
+        world_->Frame();  // draws: the letterbox follows the window
+        PushClick(WindowPointOf(*button_));
+        world_->Frame();
+        EXPECT_EQ(corner_, ++expected) << w.width << " x " << w.height;
+        EXPECT_EQ(taps_, 0);
+    }
+    // A click in the bar beside the screen reaches nothing.
+    SDL_SetWindowSize(render_->window(), 700, 600);
+    world_->Frame();
+    PushClick({20, 300});
+    world_->Frame();
+    EXPECT_EQ(corner_, expected);
+    EXPECT_EQ(taps_, 0);
+}
+
+TEST_F(WindowTest, KeysTapBackAndDrag) {
+    int backs = 0;
+    input_->backEvent.Subscribe([&](void*, const engine::EventArgs&) { ++backs; });
+    std::vector<float> drags;
+    input_->SetDragHandler([&](float items) { drags.push_back(items); });
+    PushKey(SDLK_SPACE);
+    PushKey(SDLK_RETURN);
+    PushKey(SDLK_ESCAPE);
+    PushKey(SDLK_AC_BACK);
+    PushKey(SDLK_RIGHT);
+    PushKey(SDLK_LEFT);
+    world_->Frame();
+    EXPECT_EQ(taps_, 2);
+    EXPECT_EQ(corner_, 0);
+    EXPECT_EQ(backs, 2);
+    EXPECT_EQ(drags, (std::vector<float>{-1.0f, 1.0f}));
+}
+
+TEST_F(WindowTest, FocusLossAndMinimisePauseTheAppUntilItComesBack) {
+    const struct {
+        Uint8 away, back;
+    } cases[] = {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                 {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}};
+    for (const auto& c : cases) {
+        PushWindowEvent(c.away);
+        world_->Frame();
+        EXPECT_TRUE(world_->applicationPaused()) << int(c.away);
+        PushWindowEvent(c.back);
+        world_->Frame();
+        EXPECT_FALSE(world_->applicationPaused()) << int(c.back);
+    }
+}
+
+}  // namespace
