@@ -227,14 +227,7 @@ Scene* World::BuildScene(const std::string& name, const nlohmann::ordered_json& 
     Scene* raw = scene.get();
     scenes_.push_back(std::move(scene));
     for (auto& r : roots) {
-        std::vector<Entity*> stack{r.get()};
-        while (!stack.empty()) {
-            Entity* e = stack.back();
-            stack.pop_back();
-            e->scene_ = raw;
-            CountEntities(*e, 1);
-            for (auto& c : e->children_) stack.push_back(c.get());
-        }
+        entityTotal_ += AssignScene(*r, raw);
         raw->roots_.push_back(std::move(r));
     }
     raw->loaded_ = true;
@@ -445,27 +438,8 @@ void World::OnEntityDeactivated(Entity& e) {
     for (auto& b : e.behaviours_) StopRoutinesOf(*b);
 }
 
-void World::CountEntities(Entity& e, int delta) {
-    entityTotal_ += delta;
-    (void)e;
-}
-
 Entity* World::CreateEntity(const std::string& name, Entity* parent) {
-    auto e = std::make_unique<Entity>(name);
-    Entity* raw = e.get();
-    Scene* scene = parent != nullptr
-                       ? parent->scene_
-                       : (scenes_.empty() ? dontDestroy_.get() : scenes_.front().get());
-    raw->scene_ = scene;
-    raw->parent_ = parent;
-    CountEntities(*raw, 1);
-    if (parent != nullptr) {
-        parent->children_.push_back(std::move(e));
-    } else {
-        scene->roots_.push_back(std::move(e));
-    }
-    raw->RefreshActive(parent != nullptr ? parent->activeInHierarchy_ : scene->isLoaded());
-    return raw;
+    return PlaceTree(std::make_unique<Entity>(name), parent);
 }
 
 Entity* World::Instantiate(const Template& tmpl, Entity* parent) {
@@ -477,26 +451,37 @@ Entity* World::Instantiate(const Template& tmpl, Entity* parent) {
         if (e) FreeEntity(std::move(e));
         return nullptr;
     }
-    Entity* raw = e.get();
+    return PlaceTree(std::move(e), parent);
+}
+
+Entity* World::PlaceTree(std::unique_ptr<Entity> tree, Entity* parent) {
+    Entity* raw = tree.get();
+    // Without a parent a new tree joins the first loaded scene, as the active scene would.
     Scene* scene = parent != nullptr
                        ? parent->scene_
                        : (scenes_.empty() ? dontDestroy_.get() : scenes_.front().get());
-    std::vector<Entity*> stack{raw};
-    while (!stack.empty()) {
-        Entity* x = stack.back();
-        stack.pop_back();
-        x->scene_ = scene;
-        CountEntities(*x, 1);
-        for (auto& c : x->children_) stack.push_back(c.get());
-    }
+    entityTotal_ += AssignScene(*raw, scene);
     raw->parent_ = parent;
     if (parent != nullptr) {
-        parent->children_.push_back(std::move(e));
+        parent->children_.push_back(std::move(tree));
     } else {
-        scene->roots_.push_back(std::move(e));
+        scene->roots_.push_back(std::move(tree));
     }
     raw->RefreshActive(parent != nullptr ? parent->activeInHierarchy_ : scene->isLoaded());
     return raw;
+}
+
+int World::AssignScene(Entity& root, Scene* scene) {
+    int count = 0;
+    std::vector<Entity*> stack{&root};
+    while (!stack.empty()) {
+        Entity* e = stack.back();
+        stack.pop_back();
+        e->scene_ = scene;
+        ++count;
+        for (auto& c : e->children_) stack.push_back(c.get());
+    }
+    return count;
 }
 
 Entity* World::Instantiate(const TemplateRef& tmpl, Entity* parent) {
@@ -644,7 +629,7 @@ void World::FreeEntity(std::unique_ptr<Entity> entity) {
                              static_cast<Behaviour*>(nullptr));
             }
         }
-        if (e->scene_ != nullptr) CountEntities(*e, -1);
+        if (e->scene_ != nullptr) --entityTotal_;
     }
     entity.reset();
 }
@@ -707,13 +692,7 @@ void World::DontDestroyOnLoad(Entity& entity) {
     if (it == from->roots_.end()) return;
     std::unique_ptr<Entity> owned = std::move(*it);
     from->roots_.erase(it);
-    std::vector<Entity*> stack{root};
-    while (!stack.empty()) {
-        Entity* e = stack.back();
-        stack.pop_back();
-        e->scene_ = dontDestroy_.get();
-        for (auto& c : e->children_) stack.push_back(c.get());
-    }
+    AssignScene(*root, dontDestroy_.get());
     dontDestroy_->roots_.push_back(std::move(owned));
 }
 

@@ -212,7 +212,10 @@ class World {
     void AdvanceClocks(float realDelta);
     void ResumeRoutine(RoutineEntry& entry);
     void FreeEntity(std::unique_ptr<Entity> entity);
-    void CountEntities(Entity& e, int delta);
+    // Places a built tree under PARENT (or at the root of the first loaded scene) and activates it.
+    Entity* PlaceTree(std::unique_ptr<Entity> tree, Entity* parent);
+    // Points every entity of the tree at SCENE; answers how many there are.
+    static int AssignScene(Entity& root, Scene* scene);
     Scene* BuildScene(const std::string& name, const nlohmann::ordered_json& json,
                       const std::string& file, std::string& error);
     void ActivateTree(Entity& e);
