@@ -163,7 +163,7 @@ void AdsManager::LoadInterstitial() {
     if (!sdk.IsInitialized()) {
         ++interstitialRetryAttempt;
         engine::Log::Info("ReLoad Full Ads - Hub Not Ready");
-        Invoke("LoadInterstitial", BackOff(interstitialRetryAttempt));
+        ScheduleLoadInterstitial(BackOff(interstitialRetryAttempt));
         return;
     }
     if (sdk.IsInterstitialReady(InterstitialAdUnitId())) {
@@ -172,6 +172,14 @@ void AdsManager::LoadInterstitial() {
     }
     sdk.LoadInterstitial(InterstitialAdUnitId());
     tracking_timeLoadAds = static_cast<int>(engine::Time::time());
+}
+
+void AdsManager::ScheduleLoadInterstitial(float seconds) {
+    // One waiting load at a time: a request that finds no ad starts a load of its own, and
+    // its failure would otherwise add a second retry timer beside the first, so that offline
+    // every request leaves one more timer and the loads come ever faster than the back-off.
+    CancelInvoke("LoadInterstitial");
+    Invoke("LoadInterstitial", seconds);
 }
 
 // --- the decision ---
@@ -266,7 +274,7 @@ void AdsManager::OnInterstitialLoaded(const std::string&, const AdInfo&) {
 
 void AdsManager::OnInterstitialLoadFailed(const std::string&, const ErrorInfo&) {
     ++interstitialRetryAttempt;
-    Invoke("LoadInterstitial", BackOff(interstitialRetryAttempt));
+    ScheduleLoadInterstitial(BackOff(interstitialRetryAttempt));
     LogAdEvent("inter_ad", "InterstitialAdLoadFailedEvent", "");
 }
 
@@ -278,7 +286,7 @@ void AdsManager::OnInterstitialDisplayed(const std::string&, const AdInfo&) {
 void AdsManager::OnInterstitialDisplayFailed(const std::string&, const ErrorInfo&, const AdInfo&) {
     if (RunFullAdsCompletion()) SetAdsInterval();
     canShowAppOpenAds = true;
-    Invoke("LoadInterstitial", kReloadDelay);
+    ScheduleLoadInterstitial(kReloadDelay);
     LogAdEvent("inter_ad", "InterstitialAdShowFailedEvent", "");
 }
 
@@ -290,7 +298,7 @@ void AdsManager::OnInterstitialClicked(const std::string&, const AdInfo&) {
 void AdsManager::OnInterstitialHidden(const std::string&, const AdInfo&) {
     if (RunFullAdsCompletion()) SetAdsInterval();
     canShowAppOpenAds = true;
-    Invoke("LoadInterstitial", kReloadDelay);
+    ScheduleLoadInterstitial(kReloadDelay);
     LogAdEvent("inter_ad", "InterstitialAdClosedEvent", "");
     LogAdEvent("inter_ad", "InterstitialAdClosedEvent_" + forceAdsPosition, "");
 }

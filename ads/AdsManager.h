@@ -138,6 +138,8 @@ class AdsManager : public engine::Behaviour {
     // Runs and clears the pending interstitial completion; true when there was one.
     bool RunFullAdsCompletion();
     void HoldFullAdsCompletion(Completion actionDone);
+    // Calls LoadInterstitial after SECONDS, in place of any later load already waiting.
+    void ScheduleLoadInterstitial(float seconds);
 
     static Completion actionFullAds;
     static Completion actionRewarded;

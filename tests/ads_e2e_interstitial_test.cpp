@@ -310,3 +310,22 @@ TEST(AdsEndToEnd, ShortAutoplayWritesNoErrorLine) {
 }
 
 }  // namespace
+
+TEST(AdsEndToEnd, OfflineRequestsDoNotMultiplyTheLoadRetries) {
+    // Eight losses and Retries offline: each request starts a load of its own, and each of
+    // those fails. Once the requests stop, one retry is left, at the back-off's pace.
+    std::vector<std::string> script;
+    for (int i = 0; i < 8; ++i) {
+        script.push_back(std::to_string(3 + 6 * i) + " tap");
+        script.push_back(std::to_string(6 + 6 * i) + " click Retry");
+    }
+    const AdRun run = Play(script, 200.0, Fixture("offline_no_fill.json"));
+    EXPECT_EQ(LinesWith(run, " E ").size(), 0u);
+    const auto loads = All(run, "mediation:LoadInterstitial");
+    EXPECT_EQ(All(run, "mediation:OnInterstitialLoadFailed").size(), loads.size());
+    std::vector<double> after;
+    for (const Event* e : loads)
+        if (e->t > 48.0 + 0.5) after.push_back(e->t);
+    ASSERT_GE(after.size(), 2u);
+    for (std::size_t i = 1; i < after.size(); ++i) EXPECT_GE(after[i] - after[i - 1], 32.0);
+}
