@@ -165,6 +165,39 @@ TEST_F(RenderTest, LabelIsDrawnAndScreenshotMatches) {
     std::filesystem::remove(path);
 }
 
+TEST_F(RenderTest, AnOutlinedLabelThatDoesNotWrapStaysOnOneLine) {
+    auto* canvasEntity = world_.CreateEntity("Canvas");
+    canvasEntity->AddBehaviour<engine::Canvas>();
+    auto* label = world_.CreateEntity("Label", canvasEntity);
+    label->AddBehaviour<engine::RectTransform>()->SetSizeDelta({1000, 600});
+    auto* text = label->AddBehaviour<engine::Text>();
+    text->SetText("8888");
+    text->color = {0, 1, 0, 1};
+    text->fontSize = 100;  // 50 screen pixels
+    text->wrap = false;
+    text->outlineWidth = 6;
+    text->outlineColor = {0, 0, 0, 1};
+    render_->DrawFrame();
+    int top = 960;
+    int bottom = -1;
+    int left = 540;
+    int right = -1;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            const Rgb p = At(x, y);
+            if (p.g > 200 && p.r < 60 && p.b < 60) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(bottom, 0) << "the label was drawn";
+    EXPECT_LT(bottom - top, 60) << "one line tall";
+    EXPECT_GT(right - left, 90) << "four digits wide";
+}
+
 TEST_F(RenderTest, HeadlessFramesSkipDrawingUnlessAsked) {
     AddSprite("red", {1, 0, 0, 1}, {0, 0, 0});
     world_.Frame();

@@ -159,7 +159,9 @@ void Text::Draw(Painter& painter, float alpha) {
             const SDL_Color edge{Byte(outlineColor.r), Byte(outlineColor.g), Byte(outlineColor.b),
                                  Byte(outlineColor.a)};
             SDL_Surface* outline = TTF_RenderUTF8_Blended_Wrapped(
-                ttf, shown.c_str(), edge, static_cast<Uint32>(wrapPixels + 2 * outlinePixels));
+                ttf, shown.c_str(), edge,
+                // 0 means "break at newlines only": an outline must not turn it into a width.
+                static_cast<Uint32>(wrapPixels > 0 ? wrapPixels + 2 * outlinePixels : 0));
             TTF_SetFontOutline(ttf, 0);
             if (outline != nullptr) {
                 SDL_Rect at{outlinePixels, outlinePixels, body->w, body->h};
