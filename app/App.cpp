@@ -43,7 +43,7 @@ int Usage(const std::string& problem) {
 // The assets shipped beside the sources, unless SOARY_ASSETS names another folder.
 std::string AssetsDirectory() {
     if (const char* env = std::getenv("SOARY_ASSETS"); env != nullptr && *env != '\0') return env;
-    const std::string built = std::string(SOARY_SOURCE_DIR) + "/assets";
+    std::string built = std::string(SOARY_SOURCE_DIR) + "/assets";
     if (std::filesystem::is_directory(built)) return built;
     return "assets";
 }

@@ -192,7 +192,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
         }
         const auto it = valued.find(name);
         if (it == valued.end()) {
-            error = name.rfind("-", 0) == 0 ? "unknown option " + name
+            error = name.rfind('-', 0) == 0 ? "unknown option " + name
                                             : "unexpected argument \"" + name + "\"";
             return false;
         }

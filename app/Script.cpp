@@ -91,6 +91,11 @@ std::string ParseLine(const std::string& text, ScriptCommand& cmd) {
     }
 }
 
+// "FILE:LINE: what".
+std::string LineError(const std::string& file, int line, const std::string& what) {
+    return file + ":" + std::to_string(line) + ": " + what;
+}
+
 }  // namespace
 
 const char* ScriptCommandName(ScriptCommand::Kind kind) {
@@ -110,7 +115,7 @@ bool ParseScript(std::istream& in, const std::string& file, std::vector<ScriptCo
         ScriptCommand cmd;
         cmd.line = line;
         if (std::string what = ParseLine(text, cmd); !what.empty()) {
-            error = file + ":" + std::to_string(line) + ": " + what;
+            error = LineError(file, line, what);
             return false;
         }
         out.push_back(std::move(cmd));

@@ -47,7 +47,7 @@ bool ReadGroup(const Json& j, const std::string& file, const std::string& path,
                                  std::static_pointer_cast<const engine::AudioClip>(clip)});
             }
         } else {
-            return Fail(error, file, path + "/" + key,
+            return Fail(error, file, std::string(path).append(1, '/').append(key),
                         "unknown key of a cue group (known: sequenceMode, audioClips)");
         }
     }

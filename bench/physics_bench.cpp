@@ -26,7 +26,8 @@ struct Start {
 };
 Start StartOf(int i) {
     const float x = -3.5f + static_cast<float>(i % 10) * 0.75f;
-    const float y = -3.0f + static_cast<float>(i / 10) * 1.2f;
+    const int row = i / 10;  // ten to a row
+    const float y = -3.0f + static_cast<float>(row) * 1.2f;
     return {x, y, 3.0f * ((i * 37 % 11) / 11.0f - 0.5f) + 0.7f,
             3.0f * ((i * 53 % 13) / 13.0f - 0.5f) - 0.4f};
 }

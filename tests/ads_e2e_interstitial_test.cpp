@@ -75,7 +75,7 @@ AdRun Play(const std::vector<std::string>& script, double seconds, const std::st
             if (params.is_array() && !params.empty() && params[0][0] == "placement")
                 e.tag += "/" + params[0][2].get<std::string>();
         } else {
-            e.tag = sdk + ":" + call;
+            e.tag.append(sdk).append(":").append(call);
         }
         e.record = std::move(record);
         run.events.push_back(std::move(e));
@@ -262,6 +262,7 @@ TEST(AdsEndToEnd, NoInterstitialReadyReportsNotReadyAndRetriesAtOnce) {
             if (std::abs(e.t - 6.0) < kFrame / 2 && e.record["sdk"] != "audio")
                 request.push_back(&e);
         std::vector<std::string> tags;
+        tags.reserve(request.size());
         for (const Event* e : request) tags.push_back(e->tag);
         EXPECT_EQ(tags, (std::vector<std::string>{
                             "attribution:lumen_inter_eligible",

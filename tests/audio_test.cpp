@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -74,7 +75,7 @@ class AudioTest : public ::testing::Test {
         return s;
     }
     void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) world->Frame();
+        for (int i = 0; i < static_cast<int>(std::lround(s * 60.0)); ++i) world->Frame();
     }
     // "play music loop Music" for each audio record.
     std::vector<std::string> Calls() const {

@@ -74,6 +74,7 @@ TEST(AudioCueGroup, PicksByItsSequenceMode) {
     AudioClipsGroup seq;
     seq.sequenceMode = AudioClipsGroup::SequenceMode::Sequential;
     std::vector<int> picks;
+    picks.reserve(5);
     for (int i = 0; i < 5; ++i) picks.push_back(seq.NextIndex(3));
     EXPECT_EQ(picks, (std::vector<int>{0, 1, 2, 0, 1}));
 

@@ -64,6 +64,7 @@ TEST_F(SpritesAnimationTest, FramesChangeEveryDurationOverCountAndKeepTheirFirst
     // No frames: nothing happens and nothing fails.
     Frames(5);
     std::vector<engine::SpriteRef> frames;
+    frames.reserve(3);
     for (int i = 0; i < 3; ++i)
         frames.push_back(engine::Assets::Ref<engine::Sprite>("bird_0_" + std::to_string(i)));
     anim->duration = 0.3f;

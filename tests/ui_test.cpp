@@ -246,6 +246,7 @@ TEST_F(UiTest, GridPutsSevenCellsInThreeColumnsFromTheTopLeft) {
     layout->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
     layout->constraintCount = 3;
     std::vector<engine::RectTransform*> cells;
+    cells.reserve(7);
     for (int i = 0; i < 7; ++i) {
         cells.push_back(world_.CreateEntity("Cell", grid)->AddBehaviour<engine::RectTransform>());
     }
@@ -254,7 +255,8 @@ TEST_F(UiTest, GridPutsSevenCellsInThreeColumnsFromTheTopLeft) {
     for (int i = 0; i < 7; ++i) {
         const engine::Vec3 p = cells[i]->transform().localPosition();
         EXPECT_FLOAT_EQ(p.x, -170.0f + 50.0f + 120.0f * (i % 3)) << i;
-        EXPECT_FLOAT_EQ(p.y, 170.0f - 50.0f - 120.0f * (i / 3)) << i;
+        const int row = i / 3;
+        EXPECT_FLOAT_EQ(p.y, 170.0f - 50.0f - 120.0f * row) << i;
         EXPECT_FLOAT_EQ(cells[i]->size().x, 100.0f);
     }
 }

@@ -1,11 +1,11 @@
 #include "engine/core/EventLog.h"
 
 #include <cmath>
-#include <cstdio>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "engine/core/LineFile.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ namespace {
 
 struct EventLogState {
     std::recursive_mutex mutex;
-    std::FILE* file = nullptr;
+    LineFile file;
     std::vector<std::pair<int, EventLog::Listener>> listeners;
     int lastListenerId = 0;
 };
@@ -46,12 +46,8 @@ void EventLog::Record(std::string_view sdk, std::string_view call, const Json& f
 
     EventLogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file != nullptr) {
-        const std::string line = record.dump(-1, ' ', false, Json::error_handler_t::replace);
-        std::fwrite(line.data(), 1, line.size(), s.file);
-        std::fputc('\n', s.file);
-        std::fflush(s.file);
-    }
+    if (s.file.IsOpen())
+        s.file.WriteLine(record.dump(-1, ' ', false, Json::error_handler_t::replace));
     const auto listeners = s.listeners;
     for (const auto& [id, listener] : listeners) listener(record);
 }
@@ -59,18 +55,13 @@ void EventLog::Record(std::string_view sdk, std::string_view call, const Json& f
 bool EventLog::OpenFile(const std::string& path) {
     EventLogState& s = State();
     std::lock_guard lock(s.mutex);
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return false;
-    if (s.file != nullptr) std::fclose(s.file);
-    s.file = file;
-    return true;
+    return s.file.Open(path);
 }
 
 void EventLog::CloseFile() {
     EventLogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file != nullptr) std::fclose(s.file);
-    s.file = nullptr;
+    s.file.Close();
 }
 
 int EventLog::AddListener(Listener listener) {

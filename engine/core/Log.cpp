@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/LineFile.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -18,7 +20,7 @@ struct LogState {
     std::recursive_mutex mutex;
     std::vector<std::pair<int, Log::Sink>> sinks;
     int lastSinkId = 0;
-    std::FILE* file = nullptr;
+    LineFile file;
     bool console = true;
     int errors = 0;
 };
@@ -34,6 +36,16 @@ double Seconds() {
 
 char LevelLetter(LogLevel level) {
     return level == LogLevel::Error ? 'E' : 'I';
+}
+
+// "<seconds> <I|E> <text>", seconds to the millisecond.
+std::string FileLine(double seconds, LogLevel level, std::string_view text) {
+    const char letter = LevelLetter(level);
+    const int size = std::snprintf(nullptr, 0, "%.3f %c ", seconds, letter);
+    std::string line(static_cast<std::size_t>(size), '\0');
+    std::snprintf(line.data(), line.size() + 1, "%.3f %c ", seconds, letter);
+    line.append(text);
+    return line;
 }
 
 }  // namespace
@@ -59,12 +71,7 @@ void Log::Write(LogLevel level, std::string_view text) {
             SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%.*s", length, text.data());
         }
     }
-    if (s.file != nullptr) {
-        std::fprintf(s.file, "%.3f %c %.*s\n", seconds, LevelLetter(level),
-                     static_cast<int>(text.size()), text.data());
-        // Flushed per line so that a crash keeps everything written before it.
-        std::fflush(s.file);
-    }
+    if (s.file.IsOpen()) s.file.WriteLine(FileLine(seconds, level, text));
     // A copy, so a sink may add or remove sinks while it runs.
     const auto sinks = s.sinks;
     for (const auto& [id, sink] : sinks) sink(seconds, level, text);
@@ -86,18 +93,13 @@ void Log::RemoveSink(int id) {
 bool Log::OpenFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return false;
-    if (s.file != nullptr) std::fclose(s.file);
-    s.file = file;
-    return true;
+    return s.file.Open(path);
 }
 
 void Log::CloseFile() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file != nullptr) std::fclose(s.file);
-    s.file = nullptr;
+    s.file.Close();
 }
 
 void Log::SetConsole(bool on) {

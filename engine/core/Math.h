@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -95,6 +96,10 @@ constexpr float Clamp(float v, float lo, float hi) {
 }
 constexpr float Clamp01(float v) {
     return Clamp(v, 0.0f, 1.0f);
+}
+// A colour channel of 0..1 as the byte 0..255, to the nearest.
+inline std::uint8_t ColorByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f));
 }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;

@@ -12,8 +12,10 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/UniqueFile.h"
 
 namespace engine {
 namespace {
@@ -103,13 +105,14 @@ void SyncDirectoryOf(const std::string& path) {
 std::string WriteStore(const std::string& path, const Json& values) {
     const std::string tmp = path + ".tmp";
     const std::string text = values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    std::FILE* file = std::fopen(tmp.c_str(), "wb");
-    if (file == nullptr) return "cannot create " + tmp + ": " + ErrnoText();
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = ok && std::fflush(file) == 0;
-    ok = ok && ::fsync(::fileno(file)) == 0;
+    UniqueFile file = OpenUniqueFile(tmp, "wb");
+    if (!file) return "cannot create " + tmp + ": " + ErrnoText();
+    bool ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+    ok = ok && std::fflush(file.get()) == 0;
+    ok = ok && ::fsync(::fileno(file.get())) == 0;
     std::string error = ok ? "" : "cannot write " + tmp + ": " + ErrnoText();
-    if (std::fclose(file) != 0 && error.empty()) error = "cannot write " + tmp + ": " + ErrnoText();
+    if (!CloseUniqueFile(std::move(file)) && error.empty())
+        error = "cannot write " + tmp + ": " + ErrnoText();
     if (!error.empty()) {
         std::remove(tmp.c_str());
         return error;

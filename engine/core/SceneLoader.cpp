@@ -24,6 +24,14 @@ std::string Demangle(const char* name) {
     return result;
 }
 
+// PATH/KEY: where a value stands in the scene file, for error messages.
+std::string JsonPath(const std::string& path, std::string_view key) {
+    std::string out;
+    out.reserve(path.size() + 1 + key.size());
+    out.append(path).append(1, '/').append(key);
+    return out;
+}
+
 const char* KindName(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null:
@@ -111,10 +119,9 @@ class JsonFieldReader final : public FieldVisitor {
     void Int(std::string_view name, int& value) override {
         std::string p;
         if (const Json* j = Lookup(name, p)) {
-            if (j->is_number_integer()) {
-                value = j->get<int>();
-            } else if (j->is_number_float() &&
-                       j->get<double>() == static_cast<double>(j->get<int>())) {
+            // A whole number written as 3.0 is an integer too.
+            if (j->is_number_integer() ||
+                (j->is_number_float() && j->get<double>() == static_cast<double>(j->get<int>()))) {
                 value = j->get<int>();
             } else {
                 Expected(p, "an integer", *j);
@@ -226,7 +233,7 @@ class JsonFieldReader final : public FieldVisitor {
         }
         slot.resize(j->size());
         for (std::size_t i = 0; i < j->size(); ++i) {
-            JsonFieldReader element(loader_, nullptr, p + "/" + std::to_string(i), &(*j)[i]);
+            JsonFieldReader element(loader_, nullptr, JsonPath(p, std::to_string(i)), &(*j)[i]);
             slot.element(element, i);
         }
     }
@@ -250,8 +257,8 @@ class JsonFieldReader final : public FieldVisitor {
             if (IsComment(it.key()) || declared_.count(it.key()) != 0) continue;
             std::string known;
             for (auto& d : declaredOrder_) known += (known.empty() ? "" : ", ") + d;
-            loader_.Fail(path_ + "/" + it.key(), "unknown field of " + owner + " (known: " +
-                                                     (known.empty() ? "none" : known) + ")");
+            loader_.Fail(JsonPath(path_, it.key()), "unknown field of " + owner + " (known: " +
+                                                        (known.empty() ? "none" : known) + ")");
         }
     }
 
@@ -264,7 +271,7 @@ class JsonFieldReader final : public FieldVisitor {
         const std::string key(name);
         if (declared_.insert(key).second) declaredOrder_.push_back(key);
         if (object_ == nullptr || !object_->contains(key)) return nullptr;
-        path = path_ + "/" + key;
+        path = JsonPath(path_, key);
         return &(*object_)[key];
     }
     void Expected(const std::string& path, const std::string& what, const Json& got) {
@@ -295,7 +302,7 @@ void SceneLoader::ReadTransform(Entity& e, const Json& j, const std::string& pat
     Transform& t = e.transform();
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        const std::string p = path + "/" + key;
+        const std::string p = JsonPath(path, key);
         const Json& v = it.value();
         float n[3] = {0, 0, 0};
         if (key == "position") {
@@ -350,7 +357,7 @@ void SceneLoader::ReadBehaviour(Entity& e, const Json& j, const std::string& pat
         const std::string& key = it.key();
         if (key == "type" || key == "id" || key == "enabled" || key == "fields" || IsComment(key))
             continue;
-        Fail(path + "/" + key, "unknown behaviour key (known: type, id, enabled, fields)");
+        Fail(JsonPath(path, key), "unknown behaviour key (known: type, id, enabled, fields)");
     }
     if (j.contains("enabled")) {
         if (!j["enabled"].is_boolean()) {
@@ -415,7 +422,7 @@ std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::strin
                 key == "id" || key == "tag" || IsComment(key)) {
                 continue;
             }
-            Fail(path + "/" + key,
+            Fail(JsonPath(path, key),
                  "unknown key of a template instance (known: template, id, name, tag, active, "
                  "transform)");
         }
@@ -427,7 +434,7 @@ std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::strin
                 key == "transform" || key == "behaviours" || key == "children" || IsComment(key)) {
                 continue;
             }
-            Fail(path + "/" + key,
+            Fail(JsonPath(path, key),
                  "unknown entity key (known: id, name, tag, active, transform, behaviours, "
                  "children, template)");
         }

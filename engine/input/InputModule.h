@@ -93,7 +93,6 @@ class InputModule final : public WorldModule {
     bool mouseDown_ = false;
     bool mouseHeld_ = false;
     bool mouseUp_ = false;
-    bool releaseNextFrame_ = false;
     Vec2 mousePosition_;
     int touchCount_ = 0;
     std::set<std::int64_t> fingers_;

@@ -5,14 +5,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/FixtureUserData.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 namespace {
-
-Collider2D* ColliderOf(b2Fixture* fixture) {
-    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
-}
 
 Vec2 VelocityOf(b2Fixture* fixture) {
     const b2Vec2 v = fixture->GetBody()->GetLinearVelocity();

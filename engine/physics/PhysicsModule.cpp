@@ -7,6 +7,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/FixtureUserData.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -48,10 +49,6 @@ bool Moved(const Pose& now, Vec2 position, float angle) {
     return std::fabs(now.position.x - position.x) > kPoseTolerance ||
            std::fabs(now.position.y - position.y) > kPoseTolerance ||
            AngleDifference(now.angle, angle) > kAngleTolerance;
-}
-
-Collider2D* ColliderOf(b2Fixture* fixture) {
-    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
 }
 
 template <class T>
@@ -354,7 +351,7 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
     def.friction = shape.friction;
     def.restitution = shape.bounciness;
     def.density = 1.0f;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+    def.userData.pointer = FixtureUserData(collider);
     collider.fixture_ = body->CreateFixture(&def);
     if (rb != nullptr) rb->massDirty_ = true;
 }

@@ -10,10 +10,6 @@
 namespace engine {
 namespace {
 
-Uint8 Byte(float v) {
-    return static_cast<Uint8>(math::Clamp01(v) * 255.0f + 0.5f);
-}
-
 // Splits [start, start + length) at whole numbers: the pieces of a repeating range.
 template <class Fn>
 void ForEachWrap(float start, float length, Fn&& fn) {
@@ -58,7 +54,8 @@ Painter::Painter(RenderModule& module, SDL_Renderer* renderer, int width, int he
 
 void Painter::Clear(Color color) {
     const SDL_Rect area{box_.x, box_.y, box_.w, box_.h};
-    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), 255);
+    SDL_SetRenderDrawColor(renderer_, math::ColorByte(color.r), math::ColorByte(color.g),
+                           math::ColorByte(color.b), 255);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(renderer_, &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -97,8 +94,9 @@ void Painter::DrawPiece(SDL_Texture* texture, const Rect& src, const Edges& e,
                           static_cast<int>(std::lround(src.y)),
                           std::max(1, static_cast<int>(std::lround(src.w))),
                           std::max(1, static_cast<int>(std::lround(src.h)))};
-    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
-    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    SDL_SetTextureColorMod(texture, math::ColorByte(color.r), math::ColorByte(color.g),
+                           math::ColorByte(color.b));
+    SDL_SetTextureAlphaMod(texture, math::ColorByte(color.a));
     ++drawCalls_;
     if (!turned && !flipX && !flipY) {
         SDL_RenderCopyF(renderer_, texture, &source, &dst);
@@ -204,7 +202,8 @@ void Painter::FillRect(const ScreenQuad& quad, Color color) {
             turned ? quad.pivot + math::Rotate(corners[i] - quad.pivot, quad.angle) : corners[i];
         v[i].position = {TargetX(p.x), TargetY(p.y)};
         if (!turned) v[i].position = {std::round(v[i].position.x), std::round(v[i].position.y)};
-        v[i].color = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+        v[i].color = {math::ColorByte(color.r), math::ColorByte(color.g), math::ColorByte(color.b),
+                      math::ColorByte(color.a)};
         v[i].tex_coord = {0.0f, 0.0f};
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};

@@ -33,10 +33,9 @@ int SpriteTexture::height() const {
 
 std::shared_ptr<const SpriteTexture> SpriteTexture::Solid(int width, int height, Color color) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    auto byte = [](float v) { return static_cast<Uint8>(math::Clamp01(v) * 255.0f + 0.5f); };
-    SDL_FillRect(
-        s, nullptr,
-        SDL_MapRGBA(s->format, byte(color.r), byte(color.g), byte(color.b), byte(color.a)));
+    SDL_FillRect(s, nullptr,
+                 SDL_MapRGBA(s->format, math::ColorByte(color.r), math::ColorByte(color.g),
+                             math::ColorByte(color.b), math::ColorByte(color.a)));
     return std::make_shared<SpriteTexture>("<solid>", s);
 }
 

@@ -59,7 +59,10 @@ float GridLayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPaddin
         static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     const float available = axis == 0 ? size.x : size.y;
     const float surplus = available - required;
-    const float alignment = axis == 0 ? (childAlignment % 3) * 0.5f : (childAlignment / 3) * 0.5f;
+    // childAlignment counts three to a row: upper, middle, lower; left, centre, right in each.
+    const int column = childAlignment % 3;
+    const int row = childAlignment / 3;
+    const float alignment = static_cast<float>(axis == 0 ? column : row) * 0.5f;
     return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * alignment;
 }
 

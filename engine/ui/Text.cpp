@@ -65,10 +65,6 @@ bool ReadTag(const std::string& text, std::size_t at, std::size_t& end, std::str
     return true;
 }
 
-Uint8 Byte(float v) {
-    return static_cast<Uint8>(math::Clamp01(v) * 255.0f + 0.5f);
-}
-
 }  // namespace
 
 void Text::VisitFields(FieldVisitor& v) {
@@ -139,7 +135,7 @@ void Text::Draw(Painter& painter, float alpha) {
         key += '\x1f' + std::to_string(outlinePixels);
         for (float f : {tint.r, tint.g, tint.b, outlineColor.r, outlineColor.g, outlineColor.b,
                         outlineColor.a})
-            key += ',' + std::to_string(Byte(f));
+            key += ',' + std::to_string(math::ColorByte(f));
     }
     SDL_Texture* texture = module.CachedTexture(*this);
     if (texture == nullptr || key != renderedKey_) {
@@ -149,15 +145,17 @@ void Text::Draw(Painter& painter, float alpha) {
                                      : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                    : TTF_WRAPPED_ALIGN_RIGHT);
         const SDL_Color white{255, 255, 255, 255};
-        const SDL_Color inner =
-            outlinePixels > 0 ? SDL_Color{Byte(tint.r), Byte(tint.g), Byte(tint.b), 255} : white;
+        const SDL_Color inner = outlinePixels > 0
+                                    ? SDL_Color{math::ColorByte(tint.r), math::ColorByte(tint.g),
+                                                math::ColorByte(tint.b), 255}
+                                    : white;
         SDL_Surface* body = TTF_RenderUTF8_Blended_Wrapped(ttf, shown.c_str(), inner,
                                                            static_cast<Uint32>(wrapPixels));
         if (body == nullptr) return;
         if (outlinePixels > 0) {
             TTF_SetFontOutline(ttf, outlinePixels);
-            const SDL_Color edge{Byte(outlineColor.r), Byte(outlineColor.g), Byte(outlineColor.b),
-                                 Byte(outlineColor.a)};
+            const SDL_Color edge{math::ColorByte(outlineColor.r), math::ColorByte(outlineColor.g),
+                                 math::ColorByte(outlineColor.b), math::ColorByte(outlineColor.a)};
             SDL_Surface* outline = TTF_RenderUTF8_Blended_Wrapped(
                 ttf, shown.c_str(), edge,
                 // 0 means "break at newlines only": an outline must not turn it into a width.
