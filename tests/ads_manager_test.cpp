@@ -1,5 +1,7 @@
 // The interstitial decision: the pacing gate, ads removed, back-off, backfill and app-open ads.
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "ads/AdnetManager.h"
 #include "ads/AdsManager.h"
@@ -133,6 +135,11 @@ struct Situation {
     bool expectRunInside;  // the completion ran inside the call
     bool expectAppOpenAfter;
 };
+
+// gtest prints the case instead of its raw bytes (which hold an address).
+void PrintTo(const Situation& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class DecisionTable : public AdsManagerTest, public ::testing::WithParamInterface<Situation> {};
 

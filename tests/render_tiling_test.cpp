@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "engine/core/World.h"
@@ -99,6 +100,11 @@ struct WorldCase {
     int texW, texH;  // the sprite's pixels (100 per unit)
     float border;    // sliced only
 };
+
+// gtest prints the case instead of its raw bytes (which hold an address).
+void PrintTo(const WorldCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Sizes, places and scales chosen so that tile and piece edges fall between pixels.
 const WorldCase kWorldCases[] = {

@@ -2,6 +2,9 @@
 // scene file, rect transforms and the grid layout.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -88,10 +91,16 @@ TEST_F(UiTest, CanvasScalesFromTheReferenceResolution) {
 }
 
 struct BlockCase {
+    const char* name;
     double alpha;
     bool blocks;
     int tapsThrough;
 };
+
+// gtest prints the case instead of its raw bytes (which hold addresses).
+void PrintTo(const BlockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UiBlockTest : public UiTest, public ::testing::WithParamInterface<BlockCase> {};
 
@@ -108,11 +117,11 @@ TEST_P(UiBlockTest, ACanvasGroupBlocksTapsExactlyWhenItBlocksRaycasts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, UiBlockTest,
-                         ::testing::Values(BlockCase{0.0, true, 0},  // invisible, still blocks
-                                           BlockCase{1.0, true, 0},  // shown
-                                           BlockCase{0.0, false,
-                                                     1},  // hidden and lets taps through
-                                           BlockCase{1.0, false, 1}));
+                         ::testing::Values(BlockCase{"InvisibleStillBlocks", 0.0, true, 0},
+                                           BlockCase{"ShownBlocks", 1.0, true, 0},
+                                           BlockCase{"HiddenLetsTapsThrough", 0.0, false, 1},
+                                           BlockCase{"ShownLetsTapsThrough", 1.0, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, ButtonsUnderABlockingGroupStillTakeTheirOwnTaps) {
     auto* counter = Load(TapScene(0.0, true));
@@ -160,9 +169,14 @@ TEST_F(UiTest, ClickByNameActsOnlyOnActiveInteractableButtons) {
 }
 
 struct BindingCase {
+    const char* name;
     const char* binding;
     const char* errorPart;  // empty: loads
 };
+
+void PrintTo(const BindingCase& c, std::ostream* os) {
+    *os << c.binding;
+}
 
 class UiBindingTest : public UiTest, public ::testing::WithParamInterface<BindingCase> {};
 
@@ -190,12 +204,16 @@ TEST_P(UiBindingTest, BindingsAreCheckedWhenTheSceneLoads) {
 INSTANTIATE_TEST_SUITE_P(
     Bindings, UiBindingTest,
     ::testing::Values(
-        BindingCase{R"({"target": {"ref": "c"}, "op": "Tap"})", ""},
-        BindingCase{R"({"target": {"ref": "counter"}, "op": "Add", "arg": "3"})", ""},
-        BindingCase{R"({"target": {"ref": "counter"}, "op": "SetActive", "arg": "false"})", ""},
-        BindingCase{R"({"target": {"ref": "c"}, "op": "Say", "arg": "hello"})", ""},
-        BindingCase{R"({"target": {"ref": "c"}, "op": "Tapp"})", "'Tapp'"},
-        BindingCase{R"({"target": {"ref": "c"}, "op": "Add", "arg": "three"})", "'Add'"}));
+        BindingCase{"TapOnABehaviour", R"({"target": {"ref": "c"}, "op": "Tap"})", ""},
+        BindingCase{"AddOnAnEntity", R"({"target": {"ref": "counter"}, "op": "Add", "arg": "3"})",
+                    ""},
+        BindingCase{"SetActiveOnAnEntity",
+                    R"({"target": {"ref": "counter"}, "op": "SetActive", "arg": "false"})", ""},
+        BindingCase{"SayWithAText", R"({"target": {"ref": "c"}, "op": "Say", "arg": "hello"})", ""},
+        BindingCase{"UnknownOperation", R"({"target": {"ref": "c"}, "op": "Tapp"})", "'Tapp'"},
+        BindingCase{"ArgumentNotANumber",
+                    R"({"target": {"ref": "c"}, "op": "Add", "arg": "three"})", "'Add'"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, ClickRunsBindingsThenCodeListenersInOrder) {
     auto* counter = Load(TapScene(1.0, true));
