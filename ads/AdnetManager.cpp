@@ -1,10 +1,11 @@
 #include "ads/AdnetManager.h"
 
-#include <algorithm>
-#include <cmath>
+#include <utility>
 
+#include "ads/AdCompletion.h"
 #include "ads/AdsManager.h"
 #include "ads/RemoteConfigControl.h"
+#include "ads/RetryBackOff.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -84,15 +85,7 @@ void AdnetManager::ShowInterstitialAd(Completion actionDone, bool showAsBackfill
     if (showAsBackfill) doneAdsInterval = true;  // a backfill ignores this manager's pacing
     if (doneAdsInterval && interstitialAd && interstitialAd->IsLoaded()) {
         if (!showAsBackfill) doneAdsInterval = false;
-        if (actionFullAds) {
-            // Never drop a completion still owed by an earlier show.
-            actionFullAds = [earlier = std::move(actionFullAds), later = std::move(actionDone)] {
-                earlier();
-                if (later) later();
-            };
-        } else {
-            actionFullAds = std::move(actionDone);
-        }
+        ads::HoldCompletion(actionFullAds, std::move(actionDone));
         interstitialAd->Show();
         return;
     }
@@ -106,31 +99,18 @@ void AdnetManager::OnInterstitialLoaded() {
 
 void AdnetManager::OnInterstitialFailedToLoad(const AdError&) {
     ++interstitialRetryAttempt;
-    const float retryDelay =
-        std::pow(2.0f, static_cast<float>(std::min(6, interstitialRetryAttempt)));
-    Invoke("RequestAndLoadInterstitialAd", retryDelay);
+    Invoke("RequestAndLoadInterstitialAd", ads::RetryBackOff(interstitialRetryAttempt));
 }
 
 void AdnetManager::OnInterstitialClosed() {
     if (affectedToAOA && AdsManager::instance) AdsManager::instance->canShowAppOpenAds = true;
-    if (actionFullAds) {
-        // Taken before it runs, so a request made from inside it keeps its own completion.
-        Completion done = std::move(actionFullAds);
-        actionFullAds = nullptr;
-        done();
-        SetAdsInterval();
-    }
+    if (ads::RunCompletion(actionFullAds)) SetAdsInterval();
     Invoke("RequestAndLoadInterstitialAd", 0.5f);
 }
 
 void AdnetManager::OnInterstitialFailedToShow(const AdError&) {
     if (affectedToAOA && AdsManager::instance) AdsManager::instance->canShowAppOpenAds = true;
-    if (actionFullAds) {
-        Completion done = std::move(actionFullAds);
-        actionFullAds = nullptr;
-        done();
-        if (!lastTimeShowAsBackFill) SetAdsInterval();
-    }
+    if (ads::RunCompletion(actionFullAds) && !lastTimeShowAsBackFill) SetAdsInterval();
     Invoke("RequestAndLoadInterstitialAd", 0.5f);
 }
 

@@ -1,14 +1,14 @@
 #include "ads/AdsManager.h"
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 
+#include "ads/AdCompletion.h"
 #include "ads/AdnetManager.h"
 #include "ads/AppOpenAdManager.h"
 #include "ads/RemoteConfigControl.h"
+#include "ads/RetryBackOff.h"
 #include "analytics/AnalyticsManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -37,11 +37,6 @@ namespace {
 
 constexpr float kReloadDelay = 0.5f;
 constexpr float kNoControllerInterval = 20.0f;
-
-// 2, 4, 8, 16, 32, then 64 seconds for every later attempt.
-float BackOff(int attempt) {
-    return std::pow(2.0f, static_cast<float>(std::min(6, attempt)));
-}
 
 }  // namespace
 
@@ -163,7 +158,7 @@ void AdsManager::LoadInterstitial() {
     if (!sdk.IsInitialized()) {
         ++interstitialRetryAttempt;
         engine::Log::Info("ReLoad Full Ads - Hub Not Ready");
-        ScheduleLoadInterstitial(BackOff(interstitialRetryAttempt));
+        ScheduleLoadInterstitial(ads::RetryBackOff(interstitialRetryAttempt));
         return;
     }
     if (sdk.IsInterstitialReady(InterstitialAdUnitId())) {
@@ -224,7 +219,7 @@ void AdsManager::ShowAdUnit(Completion actionDone, const std::string& position,
     if (sdk.IsInterstitialReady(InterstitialAdUnitId())) {
         engine::Log::Info("AppOrbitLog ad ready, show ad");
         doneAdsInterval = false;
-        HoldFullAdsCompletion(std::move(actionDone));
+        ads::HoldCompletion(actionFullAds, std::move(actionDone));
         isAdsShowing = true;
         sdk.ShowInterstitial(InterstitialAdUnitId());
         return;
@@ -240,28 +235,6 @@ void AdsManager::ShowAdUnit(Completion actionDone, const std::string& position,
     AdnetManager::instance->ShowInterstitialAd(std::move(actionDone), true);
 }
 
-void AdsManager::HoldFullAdsCompletion(Completion actionDone) {
-    // A show asked for while another interstitial still owes its completion (a request that
-    // ignores the interval) keeps both: the earlier one is never dropped.
-    if (actionFullAds) {
-        actionFullAds = [earlier = std::move(actionFullAds), later = std::move(actionDone)] {
-            earlier();
-            if (later) later();
-        };
-    } else {
-        actionFullAds = std::move(actionDone);
-    }
-}
-
-bool AdsManager::RunFullAdsCompletion() {
-    if (!actionFullAds) return false;
-    // Taken before it runs, so a request made from inside it keeps its own completion.
-    Completion done = std::move(actionFullAds);
-    actionFullAds = nullptr;
-    done();
-    return true;
-}
-
 // --- interstitial callbacks ---
 
 void AdsManager::OnInterstitialLoaded(const std::string&, const AdInfo&) {
@@ -274,7 +247,7 @@ void AdsManager::OnInterstitialLoaded(const std::string&, const AdInfo&) {
 
 void AdsManager::OnInterstitialLoadFailed(const std::string&, const ErrorInfo&) {
     ++interstitialRetryAttempt;
-    ScheduleLoadInterstitial(BackOff(interstitialRetryAttempt));
+    ScheduleLoadInterstitial(ads::RetryBackOff(interstitialRetryAttempt));
     LogAdEvent("inter_ad", "InterstitialAdLoadFailedEvent", "");
 }
 
@@ -284,7 +257,7 @@ void AdsManager::OnInterstitialDisplayed(const std::string&, const AdInfo&) {
 }
 
 void AdsManager::OnInterstitialDisplayFailed(const std::string&, const ErrorInfo&, const AdInfo&) {
-    if (RunFullAdsCompletion()) SetAdsInterval();
+    if (ads::RunCompletion(actionFullAds)) SetAdsInterval();
     canShowAppOpenAds = true;
     ScheduleLoadInterstitial(kReloadDelay);
     LogAdEvent("inter_ad", "InterstitialAdShowFailedEvent", "");
@@ -296,7 +269,7 @@ void AdsManager::OnInterstitialClicked(const std::string&, const AdInfo&) {
 }
 
 void AdsManager::OnInterstitialHidden(const std::string&, const AdInfo&) {
-    if (RunFullAdsCompletion()) SetAdsInterval();
+    if (ads::RunCompletion(actionFullAds)) SetAdsInterval();
     canShowAppOpenAds = true;
     ScheduleLoadInterstitial(kReloadDelay);
     LogAdEvent("inter_ad", "InterstitialAdClosedEvent", "");
@@ -468,7 +441,7 @@ void AdsManager::ShowRewardVideo(Completion actionDone, const std::string& posit
     }
     if (sdk.IsInterstitialReady(InterstitialAdUnitId())) {
         doneAdsInterval = false;
-        HoldFullAdsCompletion(std::move(actionDone));
+        ads::HoldCompletion(actionFullAds, std::move(actionDone));
         isAdsShowing = true;
         sdk.ShowInterstitial(InterstitialAdUnitId());
     } else {
@@ -493,7 +466,7 @@ void AdsManager::OnRewardedLoaded(const std::string&, const AdInfo&) {
 
 void AdsManager::OnRewardedLoadFailed(const std::string&, const ErrorInfo&) {
     ++rewardedRetryAttempt;
-    Invoke("LoadRewardedAd", BackOff(rewardedRetryAttempt));
+    Invoke("LoadRewardedAd", ads::RetryBackOff(rewardedRetryAttempt));
     LogAdEvent("reward_ad", "RewardedVideoAdLoadFailedEvent", "");
 }
 
@@ -598,7 +571,7 @@ void AdsManager::OnBannerLoaded(const std::string& adUnitId, const AdInfo&) {
 
 void AdsManager::OnBannerLoadFailed(const std::string&, const ErrorInfo& error) {
     ++bannerRetryAttempt;
-    Invoke("DelayInitBanner", BackOff(bannerRetryAttempt));
+    Invoke("DelayInitBanner", ads::RetryBackOff(bannerRetryAttempt));
     LogAdEvent("banner_ad", "banner_load_fail", error.message);
 }
 

@@ -135,9 +135,6 @@ class AdsManager : public engine::Behaviour {
     engine::Routine C_CooldownAdsIngame();
     engine::Routine WaitAndGiveReward();
     void TellIngameListeners(bool value);
-    // Runs and clears the pending interstitial completion; true when there was one.
-    bool RunFullAdsCompletion();
-    void HoldFullAdsCompletion(Completion actionDone);
     // Calls LoadInterstitial after SECONDS, in place of any later load already waiting.
     void ScheduleLoadInterstitial(float seconds);
 

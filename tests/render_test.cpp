@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 
 #include "engine/core/World.h"
@@ -15,43 +14,23 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "render_fixture.h"
 
 namespace {
 
 using engine::Color;
 using engine::Vec3;
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelOf(SDL_Surface* s, int x, int y) {
-    Uint32 value = 0;
-    SDL_LockSurface(s);
-    const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    std::memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-    SDL_UnlockSurface(s);
-    Uint8 r, g, b;
-    SDL_GetRGB(value, s->format, &r, &g, &b);
-    return {r, g, b};
-}
+using render_test::PixelOf;
+using render_test::Rgb;
 
 std::shared_ptr<const engine::Sprite> Solid(const char* name, Color c, int px = 100) {
     return engine::Sprite::FromTexture(name, engine::SpriteTexture::Solid(px, px, c), 100.0f);
 }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public render_test::RenderFixture {
   protected:
-    RenderTest()
-        : world_(engine::WorldConfig{.headless = true, .assetsDir = SOARY_SOURCE_DIR "/assets"}) {
-        render_ =
-            &engine::RenderModule::Install(world_, {.headless = true, .width = 540, .height = 960});
-        auto* cam = world_.CreateEntity("Camera");
-        cam->transform().SetPosition({0, 0, -10});
-        camera_ = cam->AddBehaviour<engine::Camera>();
-        camera_->orthographicSize = 5.0f;  // 96 screen pixels per unit
-        camera_->backgroundColor = {0, 0, 0, 1};
-    }
+    RenderTest() : RenderFixture({0, 0, 0, 1}) {}
 
     engine::SpriteRenderer* AddSprite(const char* name, Color c, Vec3 at, int order = 0) {
         auto* e = world_.CreateEntity(name);
@@ -64,10 +43,6 @@ class RenderTest : public ::testing::Test {
 
     // The drawn pixel at screen point (x, y) counted from the bottom-left corner.
     Rgb At(int x, int y) { return PixelOf(render_->target(), x, 959 - y); }
-
-    engine::World world_;
-    engine::RenderModule* render_ = nullptr;
-    engine::Camera* camera_ = nullptr;
 };
 
 TEST_F(RenderTest, ScreenAndCameraAgree) {

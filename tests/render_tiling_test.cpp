@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
+#include "render_fixture.h"
 
 namespace {
 
@@ -22,10 +22,7 @@ using engine::SpriteDrawMode;
 using engine::Vec2;
 using engine::Vec3;
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
+using render_test::Rgb;
 
 constexpr Color kBackground{1.0f, 0.0f, 1.0f, 1.0f};  // magenta
 constexpr Rgb kBackgroundRgb{255, 0, 255};
@@ -38,31 +35,12 @@ std::shared_ptr<const engine::Sprite> SolidSprite(Color c, int w, int h, float b
     return sprite;
 }
 
-class TilingTest : public ::testing::Test {
+class TilingTest : public render_test::RenderFixture {
   protected:
-    TilingTest()
-        : world_(engine::WorldConfig{.headless = true, .assetsDir = SOARY_SOURCE_DIR "/assets"}) {
-        render_ =
-            &engine::RenderModule::Install(world_, {.headless = true, .width = 540, .height = 960});
-        auto* cam = world_.CreateEntity("Camera");
-        cam->transform().SetPosition({0, 0, -10});
-        camera_ = cam->AddBehaviour<engine::Camera>();
-        camera_->orthographicSize = 5.0f;  // 96 screen pixels per unit
-        camera_->backgroundColor = kBackground;
-    }
+    TilingTest() : RenderFixture(kBackground) {}
 
     // The drawn pixel in row Y counted from the top of the target.
-    Rgb TopDown(int x, int y) {
-        SDL_Surface* s = render_->target();
-        Uint32 value = 0;
-        SDL_LockSurface(s);
-        const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-        std::memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-        SDL_UnlockSurface(s);
-        Uint8 r, g, b;
-        SDL_GetRGB(value, s->format, &r, &g, &b);
-        return {r, g, b};
-    }
+    Rgb TopDown(int x, int y) { return render_test::PixelOf(render_->target(), x, y); }
 
     // Every pixel whose centre lies a pixel or more inside the target rectangle
     // [LEFT, RIGHT) x [TOP, BOTTOM) (top-left origin) shows WANT. Reports the first miss.
@@ -85,10 +63,6 @@ class TilingTest : public ::testing::Test {
         }
         return ::testing::AssertionSuccess();
     }
-
-    engine::World world_;
-    engine::RenderModule* render_ = nullptr;
-    engine::Camera* camera_ = nullptr;
 };
 
 struct WorldCase {

@@ -26,3 +26,11 @@ soary_install_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
+
+# Installs whichever packages are missing, then configures and builds the release
+# configuration of the source tree in the current directory.
+soary_build_release() {
+    soary_install_packages
+    cmake --preset release
+    cmake --build --preset release -j"$(nproc)"
+}

@@ -4,10 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/tools/deps.sh"
-soary_install_packages
 cd "$root"
-cmake --preset release
-cmake --build --preset release -j"$(nproc)"
+soary_build_release
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
     exec "$root/build/release/soary" "$@"

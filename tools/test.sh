@@ -3,9 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/tools/deps.sh"
-soary_install_packages
 cd "$root"
-cmake --preset release
-cmake --build --preset release -j"$(nproc)"
+soary_build_release
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --preset release
