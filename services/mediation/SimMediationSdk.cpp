@@ -22,6 +22,10 @@ engine::Json UnitFields(const std::string& adUnitId) {
     return {{"ad_unit", Redact(adUnitId)}};
 }
 
+engine::Json ErrorFields(const std::string& adUnitId, const ErrorInfo& error) {
+    return {{"ad_unit", Redact(adUnitId)}, {"error", error.message}};
+}
+
 }  // namespace
 
 SimMediationSdk::SimMediationSdk() : random_(0x6d656469) {}
@@ -104,14 +108,49 @@ void SimMediationSdk::StartLoad(Format format, const std::string& /*adUnitId*/,
           });
 }
 
+std::map<std::string, SimMediationSdk::Unit>& SimMediationSdk::UnitsOf(Format format) {
+    return format == Format::Rewarded ? rewardedUnits_ : interUnits_;
+}
+
+void SimMediationSdk::LoadFullScreen(Format format, const std::string& adUnitId) {
+    const bool rewarded = format == Format::Rewarded;
+    Unit& unit = UnitsOf(format)[adUnitId];
+    if (unit.loading || unit.ready) return;  // one load at a time, as the real SDKs do
+    unit.loading = true;
+    const AdInfo info = InfoOf(format, adUnitId);
+    StartLoad(
+        format, adUnitId,
+        [this, format, rewarded, adUnitId, info] {
+            Unit& u = UnitsOf(format)[adUnitId];
+            u.loading = false;
+            u.ready = true;
+            Record(rewarded ? "OnRewardedAdLoaded" : "OnInterstitialLoaded",
+                   {{"ad_unit", Redact(adUnitId)}, {"network", info.networkName}});
+            auto& loaded = rewarded ? rewarded_.loaded : inter_.loaded;
+            if (loaded) loaded(adUnitId, info);
+        },
+        [this, format, rewarded, adUnitId](const ErrorInfo& error) {
+            UnitsOf(format)[adUnitId].loading = false;
+            Record(rewarded ? "OnRewardedAdLoadFailed" : "OnInterstitialLoadFailed",
+                   ErrorFields(adUnitId, error));
+            auto& loadFailed = rewarded ? rewarded_.loadFailed : inter_.loadFailed;
+            if (loadFailed) loadFailed(adUnitId, error);
+        });
+}
+
+bool SimMediationSdk::IsFullScreenReady(Format format, const std::string& adUnitId) const {
+    const auto& units = format == Format::Rewarded ? rewardedUnits_ : interUnits_;
+    auto it = units.find(adUnitId);
+    return it != units.end() && it->second.ready;
+}
+
 void SimMediationSdk::ShowFullScreen(Format format, const std::string& adUnitId) {
     const bool rewarded = format == Format::Rewarded;
-    auto& units = rewarded ? rewardedUnits_ : interUnits_;
-    Unit& unit = units[adUnitId];
+    Unit& unit = UnitsOf(format)[adUnitId];
     const AdInfo info = InfoOf(format, adUnitId);
     auto displayFailed = [this, rewarded, adUnitId, info](ErrorInfo error) {
         Record(rewarded ? "OnRewardedAdDisplayFailed" : "OnInterstitialDisplayFailed",
-               {{"ad_unit", Redact(adUnitId)}, {"error", error.message}});
+               ErrorFields(adUnitId, error));
         auto& cb = rewarded ? rewarded_.displayFailed : inter_.displayFailed;
         if (cb) cb(adUnitId, error, info);
     };
@@ -164,31 +203,11 @@ void SimMediationSdk::SetInterstitialCallbacks(InterstitialCallbacks callbacks) 
 
 void SimMediationSdk::LoadInterstitial(const std::string& adUnitId) {
     Record("LoadInterstitial", UnitFields(adUnitId));
-    Unit& unit = interUnits_[adUnitId];
-    if (unit.loading || unit.ready) return;  // one load at a time, as the real SDKs do
-    unit.loading = true;
-    const AdInfo info = InfoOf(Format::Interstitial, adUnitId);
-    StartLoad(
-        Format::Interstitial, adUnitId,
-        [this, adUnitId, info] {
-            Unit& u = interUnits_[adUnitId];
-            u.loading = false;
-            u.ready = true;
-            Record("OnInterstitialLoaded",
-                   {{"ad_unit", Redact(adUnitId)}, {"network", info.networkName}});
-            if (inter_.loaded) inter_.loaded(adUnitId, info);
-        },
-        [this, adUnitId](const ErrorInfo& error) {
-            interUnits_[adUnitId].loading = false;
-            Record("OnInterstitialLoadFailed",
-                   {{"ad_unit", Redact(adUnitId)}, {"error", error.message}});
-            if (inter_.loadFailed) inter_.loadFailed(adUnitId, error);
-        });
+    LoadFullScreen(Format::Interstitial, adUnitId);
 }
 
 bool SimMediationSdk::IsInterstitialReady(const std::string& adUnitId) const {
-    auto it = interUnits_.find(adUnitId);
-    return it != interUnits_.end() && it->second.ready;
+    return IsFullScreenReady(Format::Interstitial, adUnitId);
 }
 
 void SimMediationSdk::ShowInterstitial(const std::string& adUnitId) {
@@ -204,31 +223,11 @@ void SimMediationSdk::SetRewardedCallbacks(RewardedCallbacks callbacks) {
 
 void SimMediationSdk::LoadRewardedAd(const std::string& adUnitId) {
     Record("LoadRewardedAd", UnitFields(adUnitId));
-    Unit& unit = rewardedUnits_[adUnitId];
-    if (unit.loading || unit.ready) return;
-    unit.loading = true;
-    const AdInfo info = InfoOf(Format::Rewarded, adUnitId);
-    StartLoad(
-        Format::Rewarded, adUnitId,
-        [this, adUnitId, info] {
-            Unit& u = rewardedUnits_[adUnitId];
-            u.loading = false;
-            u.ready = true;
-            Record("OnRewardedAdLoaded",
-                   {{"ad_unit", Redact(adUnitId)}, {"network", info.networkName}});
-            if (rewarded_.loaded) rewarded_.loaded(adUnitId, info);
-        },
-        [this, adUnitId](const ErrorInfo& error) {
-            rewardedUnits_[adUnitId].loading = false;
-            Record("OnRewardedAdLoadFailed",
-                   {{"ad_unit", Redact(adUnitId)}, {"error", error.message}});
-            if (rewarded_.loadFailed) rewarded_.loadFailed(adUnitId, error);
-        });
+    LoadFullScreen(Format::Rewarded, adUnitId);
 }
 
 bool SimMediationSdk::IsRewardedAdReady(const std::string& adUnitId) const {
-    auto it = rewardedUnits_.find(adUnitId);
-    return it != rewardedUnits_.end() && it->second.ready;
+    return IsFullScreenReady(Format::Rewarded, adUnitId);
 }
 
 void SimMediationSdk::ShowRewardedAd(const std::string& adUnitId) {
@@ -257,8 +256,7 @@ void SimMediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition p
             if (banner_.revenuePaid) banner_.revenuePaid(adUnitId, info);
         },
         [this, adUnitId](const ErrorInfo& error) {
-            Record("OnBannerAdLoadFailed",
-                   {{"ad_unit", Redact(adUnitId)}, {"error", error.message}});
+            Record("OnBannerAdLoadFailed", ErrorFields(adUnitId, error));
             if (banner_.loadFailed) banner_.loadFailed(adUnitId, error);
         });
 }
@@ -301,7 +299,7 @@ void SimMediationSdk::CreateMRec(const std::string& adUnitId, BannerPosition) {
             if (mrec_.loaded) mrec_.loaded(adUnitId, info);
         },
         [this, adUnitId](const ErrorInfo& error) {
-            Record("OnMRecAdLoadFailed", {{"ad_unit", Redact(adUnitId)}, {"error", error.message}});
+            Record("OnMRecAdLoadFailed", ErrorFields(adUnitId, error));
             if (mrec_.loadFailed) mrec_.loadFailed(adUnitId, error);
         });
 }

@@ -60,7 +60,11 @@ class SimMediationSdk final : public MediationSdk {
     // Draws the outcome of a load now and delivers it after the load latency.
     void StartLoad(Format format, const std::string& adUnitId, std::function<void()> onLoaded,
                    std::function<void(const ErrorInfo&)> onFailed);
+    // The interstitial and the rewarded ad load and show alike; FORMAT is one of the two.
+    void LoadFullScreen(Format format, const std::string& adUnitId);
+    bool IsFullScreenReady(Format format, const std::string& adUnitId) const;
     void ShowFullScreen(Format format, const std::string& adUnitId);
+    std::map<std::string, Unit>& UnitsOf(Format format);
 
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     SimRandom random_{1};
