@@ -27,7 +27,18 @@ Json Service(const std::string& name, Json fields = Json::object()) {
                 {"behaviours", Json::array({Json{{"type", "TestService"}, {"fields", fields}}})}};
 }
 
-class SingletonTest : public testing_support::WorldFixture {};
+class SingletonTest : public testing_support::WorldFixture {
+  protected:
+    // A first scene holding one TestActor, started and run for a frame.
+    TestActor* StartWithActor() {
+        WriteScene("First",
+                   Json::array({Json{{"name", "Actor"},
+                                     {"behaviours", Json::array({Json{{"type", "TestActor"}}})}}}));
+        StartWorld();
+        Frames(1);
+        return Find<TestActor>("Actor");
+    }
+};
 
 bool Survives(engine::World& world, engine::Entity& e) {
     return e.root()->scene() == world.dontDestroyScene();
@@ -134,12 +145,7 @@ TEST_F(SingletonTest, ResourceGenerateCreatesItsThreeChildrenInOrder) {
 }
 
 TEST_F(SingletonTest, CancelStopsOnlyTheLatestDelay) {
-    WriteScene("First",
-               Json::array({Json{{"name", "Actor"},
-                                 {"behaviours", Json::array({Json{{"type", "TestActor"}}})}}}));
-    StartWorld();
-    Frames(1);
-    auto* actor = Find<TestActor>("Actor");
+    auto* actor = StartWithActor();
     ASSERT_NE(actor, nullptr);
     actor->CancelDelayRoutine();  // nothing started yet: nothing happens
     int first = 0;
@@ -153,12 +159,7 @@ TEST_F(SingletonTest, CancelStopsOnlyTheLatestDelay) {
 }
 
 TEST_F(SingletonTest, DoWhenFrameEndRunsAfterTheFrameHasUpdated) {
-    WriteScene("First",
-               Json::array({Json{{"name", "Actor"},
-                                 {"behaviours", Json::array({Json{{"type", "TestActor"}}})}}}));
-    StartWorld();
-    Frames(1);
-    auto* actor = Find<TestActor>("Actor");
+    auto* actor = StartWithActor();
     std::string phase;
     actor->DoWhenFrameEnd([&] { phase = world().Phase(); });
     EXPECT_TRUE(phase.empty());
