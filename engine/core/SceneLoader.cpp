@@ -20,7 +20,8 @@ std::string Demangle(const char* name) {
     int status = 0;
     char* out = abi::__cxa_demangle(name, nullptr, nullptr, &status);
     std::string result = (status == 0 && out != nullptr) ? out : name;
-    std::free(out);  // NOLINT: the demangler allocates with malloc
+    // The demangler hands back memory from malloc, for the caller to free.
+    std::free(out);  // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
     return result;
 }
 
