@@ -1,9 +1,9 @@
 // Multicast event handlers: a sender and an argument record derived from a common base.
 #pragma once
 
-#include <functional>
 #include <utility>
-#include <vector>
+
+#include "engine/core/CallbackList.h"
 
 namespace engine {
 
@@ -13,30 +13,21 @@ struct EventArgs {
 
 class EventHandler {
   public:
-    using Callback = std::function<void(void* sender, const EventArgs& args)>;
+    using Handlers = CallbackList<void(void* sender, const EventArgs& args)>;
+    using Callback = Handlers::Callback;
 
     // Returns a token for Unsubscribe.
-    int Subscribe(Callback callback) {
-        handlers_.emplace_back(++lastId_, std::move(callback));
-        return lastId_;
-    }
-    void Unsubscribe(int token) {
-        std::erase_if(handlers_, [token](const auto& h) { return h.first == token; });
-    }
-    bool HasSubscribers() const { return !handlers_.empty(); }
-    void Clear() { handlers_.clear(); }
+    int Subscribe(Callback callback) { return handlers_.Add(std::move(callback)); }
+    void Unsubscribe(int token) { handlers_.Remove(token); }
+    bool HasSubscribers() const { return !handlers_.Empty(); }
+    void Clear() { handlers_.Clear(); }
 
-    // Raises to every subscriber, when there is one. A copy is taken so handlers may
-    // subscribe or unsubscribe while being called.
-    void Raise(void* sender, const EventArgs& args) const {
-        if (handlers_.empty()) return;
-        auto copy = handlers_;
-        for (auto& h : copy) h.second(sender, args);
-    }
+    // Raises to every subscriber, when there is one; handlers may subscribe or unsubscribe
+    // while being called.
+    void Raise(void* sender, const EventArgs& args) const { handlers_.Call(sender, args); }
 
   private:
-    std::vector<std::pair<int, Callback>> handlers_;
-    int lastId_ = 0;
+    Handlers handlers_;
 };
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <mutex>
 #include <utility>
-#include <vector>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/LineFile.h"
 #include "engine/core/World.h"
 
@@ -14,8 +14,7 @@ namespace {
 struct EventLogState {
     std::recursive_mutex mutex;
     LineFile file;
-    std::vector<std::pair<int, EventLog::Listener>> listeners;
-    int lastListenerId = 0;
+    CallbackList<void(const Json& record)> listeners;
 };
 
 EventLogState& State() {
@@ -48,8 +47,7 @@ void EventLog::Record(std::string_view sdk, std::string_view call, const Json& f
     std::lock_guard lock(s.mutex);
     if (s.file.IsOpen())
         s.file.WriteLine(record.dump(-1, ' ', false, Json::error_handler_t::replace));
-    const auto listeners = s.listeners;
-    for (const auto& [id, listener] : listeners) listener(record);
+    s.listeners.Call(record);
 }
 
 bool EventLog::OpenFile(const std::string& path) {
@@ -67,14 +65,13 @@ void EventLog::CloseFile() {
 int EventLog::AddListener(Listener listener) {
     EventLogState& s = State();
     std::lock_guard lock(s.mutex);
-    s.listeners.emplace_back(++s.lastListenerId, std::move(listener));
-    return s.lastListenerId;
+    return s.listeners.Add(std::move(listener));
 }
 
 void EventLog::RemoveListener(int id) {
     EventLogState& s = State();
     std::lock_guard lock(s.mutex);
-    std::erase_if(s.listeners, [id](const auto& entry) { return entry.first == id; });
+    s.listeners.Remove(id);
 }
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "engine/core/CallbackList.h"
 #include "engine/core/LineFile.h"
 #include "engine/core/World.h"
 
@@ -18,8 +18,7 @@ namespace {
 // because a sink may itself write to the log.
 struct LogState {
     std::recursive_mutex mutex;
-    std::vector<std::pair<int, Log::Sink>> sinks;
-    int lastSinkId = 0;
+    CallbackList<void(double seconds, LogLevel level, std::string_view text)> sinks;
     LineFile file;
     bool console = true;
     int errors = 0;
@@ -72,22 +71,19 @@ void Log::Write(LogLevel level, std::string_view text) {
         }
     }
     if (s.file.IsOpen()) s.file.WriteLine(FileLine(seconds, level, text));
-    // A copy, so a sink may add or remove sinks while it runs.
-    const auto sinks = s.sinks;
-    for (const auto& [id, sink] : sinks) sink(seconds, level, text);
+    s.sinks.Call(seconds, level, text);  // a sink may add or remove sinks while it runs
 }
 
 int Log::AddSink(Sink sink) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    s.sinks.emplace_back(++s.lastSinkId, std::move(sink));
-    return s.lastSinkId;
+    return s.sinks.Add(std::move(sink));
 }
 
 void Log::RemoveSink(int id) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    std::erase_if(s.sinks, [id](const auto& entry) { return entry.first == id; });
+    s.sinks.Remove(id);
 }
 
 bool Log::OpenFile(const std::string& path) {
