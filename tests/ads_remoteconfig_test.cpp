@@ -6,18 +6,25 @@
 namespace adstest {
 namespace {
 
-class RemoteConfigTest : public ServicesTest {};
+class RemoteConfigTest : public ServicesTest {
+  protected:
+    // A controller that has fetched and had a second to finish; DONE counts its OnFetchDone.
+    RemoteConfigControl* FetchedConfig(int& done) {
+        auto* rc = Make<RemoteConfigControl>("RemoteConfig");
+        rc->OnFetchDone = [&done] { ++done; };
+        rc->InitializeBeacon();
+        Seconds(1);
+        return rc;
+    }
+};
 
 TEST_F(RemoteConfigTest, FetchedValuesAreTruncatedCachedAndSeenByTheNextLaunch) {
     services::CurrentSettings().remoteconfig.values = {{"capping_ads", 30},
                                                        {"time_load_startapp", 2.9},
                                                        {"appOpenAds", -0.5},
                                                        {"ads_start_game", 1e12}};
-    auto* rc = Make<RemoteConfigControl>("RemoteConfig");
     int done = 0;
-    rc->OnFetchDone = [&] { ++done; };
-    rc->InitializeBeacon();
-    Seconds(1);
+    auto* rc = FetchedConfig(done);
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(rc->isDataFetched);
     EXPECT_EQ(rc->capping_ads, 30);
@@ -60,11 +67,8 @@ TEST_F(RemoteConfigTest, FailedFetchesKeepTheValuesWriteNothingAndStillRunOnFetc
         services::CurrentSettings().remoteconfig.values = {{"capping_ads", 40}};
         NewWorld();
         logs.clear();
-        auto* rc = Make<RemoteConfigControl>("RemoteConfig");
         int done = 0;
-        rc->OnFetchDone = [&] { ++done; };
-        rc->InitializeBeacon();
-        Seconds(1);
+        auto* rc = FetchedConfig(done);
         EXPECT_EQ(done, 1);
         EXPECT_EQ(CountLog(c.line), 1);
         EXPECT_EQ(rc->capping_ads, 15);

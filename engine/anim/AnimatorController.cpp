@@ -54,7 +54,8 @@ class Reader {
             std::string list;
             for (const char* k : known) {
                 ok = ok || it.key() == k;
-                list += (list.empty() ? "" : ", ") + std::string(k);
+                if (!list.empty()) list += ", ";
+                list += k;
             }
             if (!ok) return Fail(path + "/" + it.key(), "unknown key (known: " + list + ")");
         }

@@ -257,7 +257,10 @@ class JsonFieldReader final : public FieldVisitor {
         for (auto it = object_->begin(); it != object_->end(); ++it) {
             if (IsComment(it.key()) || declared_.count(it.key()) != 0) continue;
             std::string known;
-            for (auto& d : declaredOrder_) known += (known.empty() ? "" : ", ") + d;
+            for (const auto& d : declaredOrder_) {
+                if (!known.empty()) known += ", ";
+                known += d;
+            }
             loader_.Fail(JsonPath(path_, it.key()), "unknown field of " + owner + " (known: " +
                                                         (known.empty() ? "none" : known) + ")");
         }
