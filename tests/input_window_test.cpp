@@ -25,6 +25,11 @@ class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Software drawing into the driver's own framebuffer: a GL context would load the
+        // system's GL libraries, whose start-up allocations leak checkers report once they
+        // are unloaded, and the window path under test is the same either way.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         world_ = std::make_unique<engine::World>(engine::WorldConfig{.headless = true});
         render_ = &engine::RenderModule::Install(
             *world_, {.headless = false, .windowWidth = 700, .windowHeight = 600, .vsync = false});
@@ -45,6 +50,8 @@ class WindowTest : public ::testing::Test {
     void TearDown() override {
         world_.reset();
         unsetenv("SDL_VIDEODRIVER");
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
 
     engine::Button* AddButton(engine::Entity& canvas, const char* name, Vec2 at, bool tapControl,
