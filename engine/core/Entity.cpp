@@ -1,6 +1,7 @@
 #include "engine/core/Entity.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
@@ -34,6 +35,16 @@ Vec3 Transform::lossyScale() const {
     for (Entity* p = owner_.parent_; p != nullptr; p = p->parent_) {
         const Vec3& ps = p->transform_.localScale_;
         s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    }
+    return s;
+}
+
+Vec3 Transform::drawnScale() const {
+    Vec3 s = lossyScale();
+    for (const Entity* e = &owner_; e != nullptr; e = e->parent_) {
+        const Vec3& angles = e->transform_.localEuler_;
+        if (angles.x != 0.0f) s.y *= std::cos(angles.x * math::kDeg2Rad);
+        if (angles.y != 0.0f) s.x *= std::cos(angles.y * math::kDeg2Rad);
     }
     return s;
 }
