@@ -19,6 +19,7 @@ void UUAnimation::VisitFields(engine::FieldVisitor& v) {
     v.Field("spriteRender", spriteRender);
     v.Field("startAlpha", startAlpha);
     v.Field("endAlpha", endAlpha);
+    v.Field("unscaledTime", unscaledTime);
 }
 
 void UUAnimation::VisitOperations(engine::OperationVisitor& v) {
@@ -65,6 +66,7 @@ void UUAnimation::StartAnimation(std::function<void()> onComplete) {
     ForceStopAnimation();
     tweener_ = MakeTween();
     if (!tweener_) return;
+    if (unscaledTime) tweener_.SetUpdate(true);
     if (isInfinity) tweener_.SetLoops(-1, loopType);
     tweener_.OnComplete(std::move(onComplete));
 }

@@ -42,6 +42,9 @@ class UUAnimation : public engine::Behaviour {
     engine::Handle<engine::SpriteRenderer> spriteRender;
     float startAlpha = 0.0f;
     float endAlpha = 1.0f;
+    // Runs on real time, so an effect plays on while the game's time stands still (a loss
+    // dialog's entrance, a death flash).
+    bool unscaledTime = false;
 
   private:
     engine::TweenHandle MakeTween();

@@ -166,7 +166,9 @@ void InputModule::PointerPress(Vec2 screen) {
     pressStart_ = screen;
     lastDragPoint_ = screen;
     dragging_ = false;
-    pressedButton_.Reset(UIEventSystem::ButtonAt(screen));
+    Button* button = UIEventSystem::ButtonAt(screen);
+    pressedButton_.Reset(button);
+    if (button != nullptr) button->Press();
 }
 
 void InputModule::PointerMove(Vec2 screen) {
@@ -188,7 +190,9 @@ void InputModule::PointerRelease(Vec2 screen) {
     // A click is a press and a release on the same button without a drag in between.
     auto* pressed = dynamic_cast<Button*>(pressedButton_.get());
     pressedButton_.Reset();
-    if (dragging_ || pressed == nullptr) return;
+    if (pressed == nullptr) return;
+    pressed->Release();
+    if (dragging_) return;
     if (UIEventSystem::ButtonAt(screen) == pressed) pressed->Click();
 }
 
