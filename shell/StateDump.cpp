@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/host/QuitConfirmation.h"
 #include "framework/NavigationComponent.h"
 #include "framework/NavigationScene.h"
 #include "games/bird/BirdController.h"
@@ -11,6 +12,7 @@
 #include "games/bird/DialogTap.h"
 #include "games/bird/Pipe.h"
 #include "games/bird/PipeRoot.h"
+#include "screen/UIScrollImage.h"
 
 namespace Shell {
 
@@ -84,7 +86,21 @@ Json Controllers(const engine::World& world) {
             {"scoreLabel", game->txtScore ? game->txtScore->GetText() : ""},
             {"scoreLabelShown", game->txtScore && game->txtScore->isActiveAndEnabled()},
             {"birdPosition", BirdPosition(*game)},
+            {"stripX", game->pipes ? game->pipes->transform().position().x : 0.0f},
         });
+    }
+    return list;
+}
+
+// Every scrolling texture with its offset in texture widths (the ground strips).
+Json ScrollImages(const engine::World& world) {
+    Json list = Json::array();
+    for (auto* scroll : world.FindObjectsOfType<UIScrollImage>(true)) {
+        const engine::Scene* scene = scroll->entity().scene();
+        list.push_back(Json{{"name", scroll->entity().name()},
+                            {"scene", scene != nullptr ? scene->name() : ""},
+                            {"offset", scroll->rawImage ? scroll->rawImage->uvRect.x : 0.0f},
+                            {"speed", scroll->speed}});
     }
     return list;
 }
@@ -95,6 +111,8 @@ void AddDumpSections(engine::World& world) {
     world.AddDumpSection("scenes", [&world] { return Scenes(world); });
     world.AddDumpSection("navigation", [] { return Navigation(); });
     world.AddDumpSection("controllers", [&world] { return Controllers(world); });
+    world.AddDumpSection("quitConfirmShown", [] { return engine::QuitConfirmation::IsOpen(); });
+    world.AddDumpSection("scrollImages", [&world] { return ScrollImages(world); });
 }
 
 }  // namespace Shell

@@ -75,12 +75,35 @@ TEST(GameFlow, OneTapEndsOnTheGroundAndRetryStartsOver) {
     EXPECT_NE(retried.events.find("Bird Game Replay"), std::string::npos);
 }
 
-TEST(GameFlow, TheBackActionGoesToTheHostAndClosesTheApp) {
-    GameRun run = Soary({"--seconds", "5"}, "1.0 back\n");
-    ASSERT_EQ(run.status, 0) << run.log;
-    EXPECT_NE(run.events.find(R"("sdk":"host","call":"onBackClick")"), std::string::npos);
-    EXPECT_NE(run.log.find("onBackClick"), std::string::npos);
-    EXPECT_LT(run.dump["time"].get<double>(), 1.1);
+TEST(GameFlow, TheBackActionAsksFirstAndASecondOneCloses) {
+    // One back: the host's confirmation stands over the frozen game until the run ends.
+    GameRun asked = Soary({"--seconds", "5"}, "1.0 tap\n1.2 back\n");
+    ASSERT_EQ(asked.status, 0) << asked.log;
+    EXPECT_NE(asked.events.find(R"("sdk":"host","call":"onBackClick")"), std::string::npos);
+    EXPECT_NE(asked.log.find("onBackClick"), std::string::npos);
+    EXPECT_GE(asked.dump["time"].get<double>(), 5.0);
+    EXPECT_EQ(asked.dump["quitConfirmShown"], true);
+    EXPECT_EQ(asked.dump["timeScale"], 0.0);
+    EXPECT_EQ(Bird(asked)["gameState"], "PLAYING") << "the frozen bird never reached the ground";
+
+    // A second back closes at once; both calls are in the record.
+    GameRun closed = Soary({"--seconds", "5"}, "1.0 back\n1.5 back\n");
+    ASSERT_EQ(closed.status, 0) << closed.log;
+    EXPECT_LT(closed.dump["time"].get<double>(), 1.6);
+    std::size_t calls = 0;
+    for (std::size_t at = closed.events.find("onBackClick"); at != std::string::npos;
+         at = closed.events.find("onBackClick", at + 1))
+        ++calls;
+    EXPECT_EQ(calls, 2u);
+
+    // "Keep playing" takes the confirmation away and gives the game its time back; "Quit" closes.
+    GameRun kept = Soary({"--seconds", "3"}, "1.0 back\n1.5 click QuitConfirmKeep\n");
+    ASSERT_EQ(kept.status, 0) << kept.log;
+    EXPECT_EQ(kept.dump["quitConfirmShown"], false);
+    EXPECT_EQ(kept.dump["timeScale"], 1.0);
+    GameRun quit = Soary({"--seconds", "3"}, "1.0 back\n1.5 click QuitConfirmQuit\n");
+    ASSERT_EQ(quit.status, 0) << quit.log;
+    EXPECT_LT(quit.dump["time"].get<double>(), 1.6);
 }
 
 TEST(GameFlow, TheSpaceSceneKeepsItsOwnBestScore) {
