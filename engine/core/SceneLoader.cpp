@@ -522,22 +522,21 @@ void SceneLoader::ApplyOverrides(const std::string& templateName,
     scope.ids_ = ids;
     scope.idScope_ = "this instance of template '" + templateName + "'";
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& id = it.key();
-        if (IsComment(id)) continue;
-        const std::string p = JsonPath(path, id);
-        auto found = ids.find(id);
-        auto* entity = found == ids.end() ? nullptr : dynamic_cast<Entity*>(found->second);
-        if (entity == nullptr) {
-            scope.Fail(p, "no entity with id '" + id + "' in template '" + templateName + "'");
-            continue;
-        }
-        scope.OverrideEntity(*entity, it.value(), p);
+        if (!IsComment(it.key())) scope.OverrideEntity(templateName, it.key(), it.value(), path);
     }
     scope.ResolveReferences();
     if (!scope.ok() && error_.empty()) error_ = scope.error_;
 }
 
-void SceneLoader::OverrideEntity(Entity& e, const Json& j, const std::string& path) {
+void SceneLoader::OverrideEntity(const std::string& templateName, const std::string& id,
+                                 const Json& j, const std::string& overridesPath) {
+    const std::string path = JsonPath(overridesPath, id);
+    auto found = ids_.find(id);
+    auto* entity = found == ids_.end() ? nullptr : dynamic_cast<Entity*>(found->second);
+    if (entity == nullptr) {
+        Fail(path, "no entity with id '" + id + "' in template '" + templateName + "'");
+        return;
+    }
     if (!j.is_object()) {
         Fail(path, std::string("expected an object, got ") + KindName(j));
         return;
@@ -552,10 +551,12 @@ void SceneLoader::OverrideEntity(Entity& e, const Json& j, const std::string& pa
              "unknown key of an entity override (known: name, tag, active, transform, "
              "behaviours)");
     }
-    ReadEntityBasics(e, j, path);
-    if (!j.contains("behaviours")) return;
-    const Json& behaviours = j["behaviours"];
-    const std::string bpath = path + "/behaviours";
+    ReadEntityBasics(*entity, j, path);
+    if (j.contains("behaviours"))
+        OverrideBehaviours(*entity, j["behaviours"], path + "/behaviours");
+}
+
+void SceneLoader::OverrideBehaviours(Entity& e, const Json& behaviours, const std::string& bpath) {
     if (!behaviours.is_object()) {
         Fail(bpath, std::string("expected an object keyed by behaviour type or id, got ") +
                         KindName(behaviours));

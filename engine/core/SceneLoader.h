@@ -65,7 +65,10 @@ class SceneLoader {
     // file-local ids are IDS).
     void ApplyOverrides(const std::string& templateName, const std::map<std::string, Object*>& ids,
                         const nlohmann::ordered_json& j, const std::string& path);
-    void OverrideEntity(Entity& e, const nlohmann::ordered_json& j, const std::string& path);
+    // One entry of "overrides": ID names an entity of the instance, J what changes on it.
+    void OverrideEntity(const std::string& templateName, const std::string& id,
+                        const nlohmann::ordered_json& j, const std::string& overridesPath);
+    void OverrideBehaviours(Entity& e, const nlohmann::ordered_json& j, const std::string& path);
     Behaviour* FindOverridden(Entity& e, const std::string& key, const std::string& path);
 
     std::string file_;
