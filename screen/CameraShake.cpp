@@ -17,7 +17,7 @@ void CameraShake::VisitOperations(engine::OperationVisitor& v) {
 }
 
 void CameraShake::Shake() {
-    if (!isShaking()) rest_ = transform().position();
+    if (!isShaking()) rest_ = transform().localPosition();
     left_ = duration;
 }
 
@@ -30,8 +30,8 @@ void CameraShake::LateUpdate() {
     }
     const float elapsed = duration - left_;
     const float amount = strength * left_ / duration;
-    transform().SetPosition(rest_ + engine::Vec3{amount * std::sin(elapsed * 90.0f),
-                                                 amount * std::cos(elapsed * 70.0f), 0.0f});
+    transform().SetLocalPosition(rest_ + engine::Vec3{amount * std::sin(elapsed * 90.0f),
+                                                      amount * std::cos(elapsed * 70.0f), 0.0f});
 }
 
 void CameraShake::OnDisable() {
@@ -40,5 +40,5 @@ void CameraShake::OnDisable() {
 
 void CameraShake::Stop() {
     left_ = 0.0f;
-    transform().SetPosition(rest_);
+    transform().SetLocalPosition(rest_);
 }

@@ -1,4 +1,4 @@
-// A short shake of its entity (the camera) about where it stands: a few quick, fading
+// A short shake of its entity (the camera) about its local position: a few quick, fading
 // offsets on real time, so it plays while the game's time stands still. No random draws, so
 // a shake never shifts the game's seeded numbers.
 #pragma once

@@ -17,6 +17,7 @@ void PlaySoundIfOn(int group) {
 void GameFeedback::VisitFields(engine::FieldVisitor& v) {
     v.Field("flash", flash);
     v.Field("shake", shake);
+    v.Field("scoreSoundGroup", scoreSoundGroup);
 }
 
 void GameFeedback::VisitOperations(engine::OperationVisitor& v) {
@@ -25,7 +26,7 @@ void GameFeedback::VisitOperations(engine::OperationVisitor& v) {
 }
 
 void GameFeedback::OnScore() {
-    PlaySoundIfOn(AppConstants::SOUND_BIRD_GAIN_POINT);
+    PlaySoundIfOn(scoreSoundGroup);
 }
 
 void GameFeedback::OnDeath() {

@@ -17,4 +17,6 @@ class GameFeedback : public engine::Behaviour {
 
     engine::Handle<UUAnimation> flash;
     engine::Handle<CameraShake> shake;
+    // The cue group (of the sound cues) of the score sound.
+    int scoreSoundGroup = 0;
 };

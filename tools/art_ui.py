@@ -215,8 +215,8 @@ def title_soary():
 
 def title_space():
     cv = Canvas(900, 300)
-    text_logo(cv, "SOARY", 128, 450, 100, [(0, "#ffffff"), (0.5, "#d8c8ff"), (1, "#8a6aff")], ow=12, iw=7)
-    text_logo(cv, "SPACE", 112, 450, 220, [(0, "#c8f8ff"), (0.5, "#4ad8ff"), (1, "#1a6ae0")], ow=12, iw=7)
+    text_logo(cv, "SPACE", 128, 450, 100, [(0, "#ffffff"), (0.5, "#d8c8ff"), (1, "#8a6aff")], ow=12, iw=7)
+    text_logo(cv, "SOAR", 112, 450, 220, [(0, "#c8f8ff"), (0.5, "#4ad8ff"), (1, "#1a6ae0")], ow=12, iw=7)
     for x, y, r in ((120, 70, 10), (170, 190, 6), (770, 60, 8), (820, 150, 5), (90, 250, 5)):
         cv.paint(cv.m_star(x, y, r * 2.2, r * 0.9), "#fff6c0")
     art_birds.draw_bird(cv, 760, 220, 0.95, 3, 0)

@@ -15,6 +15,7 @@
 #include "framework/GameStateImage.h"
 #include "framework/NavigationScene.h"
 
+class GameFeedback;
 class SoarySelectionController;
 
 namespace GameBird {
@@ -122,6 +123,8 @@ class DunkGameController : public engine::Behaviour {
     engine::Handle<engine::Entity> holeMinPosition;
     engine::Handle<engine::Entity> holeMaxPosition;
     engine::Handle<GroupFollowPlayer> groupFollowPlayer;
+    // The hit sound, flash and shake of a death (none: a silent, still game).
+    engine::Handle<GameFeedback> feedback;
 
   private:
     engine::Routine IDelayBirdDie(std::uint64_t play);
