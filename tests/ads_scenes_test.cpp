@@ -8,6 +8,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/BeaconManager.h"
 #include "engine/core/Assets.h"
+#include "screen/ProgressBar.h"
 #include "shell/SplashController.h"
 
 namespace adstest {
@@ -47,7 +48,12 @@ TEST_F(ScenesTest, TheSplashSceneFileLoadsAndWaitsTheConfiguredDelay) {
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->navScene);
     config->time_load_startapp = 0;  // read once, when the wait began
-    Seconds(1.9);
+    // The bar fills over the wait: half way after a second.
+    ASSERT_TRUE(splash->progressBar);
+    Seconds(1.0);
+    EXPECT_FLOAT_EQ(splash->progressBar->GetDuration(), 2.0f);
+    EXPECT_NEAR(splash->progressBar->mask->fillAmount, 0.5f, 0.02f);
+    Seconds(0.9);
     EXPECT_TRUE(splash->entity().activeInHierarchy()) << "still waiting";
 }
 
