@@ -185,6 +185,42 @@ TEST_F(WindowTest, KeysTapBackAndDrag) {
     EXPECT_EQ(drags, (std::vector<float>{-1.0f, 1.0f}));
 }
 
+TEST_F(WindowTest, AHeldButtonLooksPressedUntilItIsLetGo) {
+    const Vec2 at = WindowPointOf(*button_);
+    int anyClicks = 0;
+    const int token = engine::Button::anyClick().Subscribe(
+        [&anyClicks](void*, const engine::EventArgs&) { ++anyClicks; });
+    auto push = [this, at](Uint32 type) {
+        SDL_Event e{};
+        e.button.windowID = SDL_GetWindowID(render_->window());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        e.type = type;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_MOUSEBUTTONDOWN);
+    for (int i = 0; i < 10; ++i) world_->Frame();
+    EXPECT_NEAR(button_->transform().localScale().x, 0.9f, 1e-4) << "a quick scale-down";
+    EXPECT_EQ(corner_, 0);
+    push(SDL_MOUSEBUTTONUP);
+    for (int i = 0; i < 10; ++i) world_->Frame();
+    EXPECT_NEAR(button_->transform().localScale().x, 1.0f, 1e-4);
+    EXPECT_EQ(corner_, 1);
+    EXPECT_EQ(anyClicks, 1) << "the app hears every click (its click sound)";
+
+    // A tap-anywhere area has neither the look nor the app-wide click.
+    button_->clickFeedback = false;
+    push(SDL_MOUSEBUTTONDOWN);
+    for (int i = 0; i < 10; ++i) world_->Frame();
+    EXPECT_FLOAT_EQ(button_->transform().localScale().x, 1.0f);
+    push(SDL_MOUSEBUTTONUP);
+    world_->Frame();
+    EXPECT_EQ(corner_, 2);
+    EXPECT_EQ(anyClicks, 1);
+    engine::Button::anyClick().Unsubscribe(token);
+}
+
 class PauseCounter : public engine::Behaviour {
     ENGINE_TYPE("Test.PauseCounter")
   public:
