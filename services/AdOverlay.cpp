@@ -36,14 +36,6 @@ engine::Entity* MakeOverlayEntity(const std::string& name) {
     return root;
 }
 
-engine::Entity* FindBelow(engine::Entity& root, const std::string& name) {
-    for (const auto& child : root.children()) {
-        if (child->name() == name) return child.get();
-        if (engine::Entity* found = FindBelow(*child, name)) return found;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 namespace {
@@ -59,15 +51,15 @@ bool Windowed() {
 // Counts down on real time in the label, then swaps the label for the close button.
 void CountDown(int id, engine::Handle<engine::Entity> root, int secondsLeft) {
     if (!root || Overlays().count(id) == 0) return;
-    engine::Entity* countdown = FindBelow(*root, "AdCountdown");
-    engine::Entity* close = FindBelow(*root, "AdClose");
+    engine::Entity* countdown = root->transform().FindInDescendants("AdCountdown");
+    engine::Entity* close = root->transform().FindInDescendants("AdClose");
     if (secondsLeft <= 0) {
         if (countdown != nullptr) countdown->SetActive(false);
         if (close != nullptr) close->SetActive(true);
         return;
     }
     if (countdown != nullptr) {
-        if (engine::Entity* label = FindBelow(*countdown, "AdCountdownText")) {
+        if (engine::Entity* label = countdown->transform().FindInDescendants("AdCountdownText")) {
             if (auto* text = label->GetBehaviour<engine::Text>())
                 text->SetText(std::to_string(secondsLeft));
         }
@@ -86,7 +78,7 @@ int AdOverlay::Open(const std::string& sdk, const std::string& format, double sh
     if (engine::World::Exists()) {
         const bool windowed = Windowed();
         if (engine::Entity* root = MakeOverlayEntity("AdOverlay")) {
-            engine::Entity* close = FindBelow(*root, "AdClose");
+            engine::Entity* close = root->transform().FindInDescendants("AdClose");
             if (close == nullptr) close = engine::World::Get().CreateEntity("AdClose", root);
             engine::Button* button = close->GetBehaviour<engine::Button>();
             if (button == nullptr) button = close->AddBehaviour<engine::Button>();
@@ -98,7 +90,7 @@ int AdOverlay::Open(const std::string& sdk, const std::string& format, double sh
                 countdownRoot = root;
             } else {
                 close->SetActive(true);
-                if (engine::Entity* countdown = FindBelow(*root, "AdCountdown"))
+                if (engine::Entity* countdown = root->transform().FindInDescendants("AdCountdown"))
                     countdown->SetActive(false);
             }
         }
@@ -141,7 +133,7 @@ void ShowToast(const std::string& message) {
     engine::EventLog::Record("host", "Toast.show");
     if (!engine::World::Exists()) return;
     if (engine::Entity* toast = MakeOverlayEntity("Toast")) {
-        if (engine::Entity* label = FindBelow(*toast, "ToastText")) {
+        if (engine::Entity* label = toast->transform().FindInDescendants("ToastText")) {
             if (auto* text = label->GetBehaviour<engine::Text>()) text->text = message;
         }
         // A short toast stays two seconds of real time, whatever the time scale.

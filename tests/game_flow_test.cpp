@@ -220,3 +220,12 @@ TEST(GameFlow, EveryAddedSoundObeysTheSoundSwitch) {
     for (const char* clip : {"click", "hit", "flap", "score"})
         EXPECT_EQ(Plays(off, clip), 0) << clip;
 }
+
+TEST(GameFlow, TheDunkGameHitsOnADeathAndItsTapAreaIsNoClick) {
+    GameRun run = Soary({"--scene", "BouncyDunk", "--seconds", "6"}, "1.0 tap\n1.5 tap\n");
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(Bird(run)["gameState"], "FAIL");
+    EXPECT_EQ(Plays(run, "hit"), 1);
+    EXPECT_EQ(Plays(run, "click"), 0);
+    EXPECT_EQ(run.dump["logErrors"], 0) << run.log;
+}

@@ -30,6 +30,15 @@ Transform* Transform::Find(const std::string& name) const {
     return nullptr;
 }
 
+Entity* Transform::FindInDescendants(const std::string& name) const {
+    for (auto& c : owner_.children_) {
+        if (c->IsDestroying()) continue;
+        if (c->name() == name) return c.get();
+        if (Entity* found = c->transform_.FindInDescendants(name)) return found;
+    }
+    return nullptr;
+}
+
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
     for (Entity* p = owner_.parent_; p != nullptr; p = p->parent_) {

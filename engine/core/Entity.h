@@ -26,6 +26,8 @@ class Transform {
     Transform& GetChild(int index) const;
     // The first direct child of that name, or none.
     Transform* Find(const std::string& name) const;
+    // The first entity of that name below this one, at any depth (depth first), or none.
+    Entity* FindInDescendants(const std::string& name) const;
 
     const Vec3& localPosition() const { return localPosition_; }
     const Vec3& localEulerAngles() const { return localEuler_; }

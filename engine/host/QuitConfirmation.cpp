@@ -19,16 +19,8 @@ State& Current() {
     return state;
 }
 
-Entity* FindBelow(Entity& root, const std::string& name) {
-    for (const auto& child : root.children()) {
-        if (child->name() == name) return child.get();
-        if (Entity* found = FindBelow(*child, name)) return found;
-    }
-    return nullptr;
-}
-
 void OnClick(Entity& root, const std::string& name, std::function<void()> action) {
-    Entity* entity = FindBelow(root, name);
+    Entity* entity = root.transform().FindInDescendants(name);
     Button* button = entity != nullptr ? entity->GetBehaviour<Button>() : nullptr;
     if (button == nullptr) {
         Log::Error("QuitConfirm: no button '" + name + "'");
