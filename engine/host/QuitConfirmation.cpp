@@ -71,7 +71,9 @@ void QuitConfirmation::Close() {
     if (!state.root) return;
     if (World::Exists()) World::Get().Destroy(state.root.get());
     state.root.Reset();
-    Time::SetTimeScale(state.savedTimeScale);
+    // Only a time scale still held at 0 is ours to give back: if the game set its own while
+    // the confirmation was up (a continuation that ran meanwhile), that one stands.
+    if (Time::timeScale() == 0.0f) Time::SetTimeScale(state.savedTimeScale);
 }
 
 }  // namespace engine
