@@ -696,6 +696,12 @@ void World::DontDestroyOnLoad(Entity& entity) {
     dontDestroy_->roots_.push_back(std::move(owned));
 }
 
+bool World::Findable(const Behaviour* b, bool includeInactive) {
+    if (b == nullptr || b->entity_ == nullptr || b->entity_->scene_ == nullptr) return false;
+    if (b->IsDestroying()) return false;
+    return includeInactive || b->isActiveAndEnabled();
+}
+
 void World::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) const {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
