@@ -68,12 +68,14 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 void Transform::SetPosition(Vec3 world) {
     Transform* p = parent();
     localPosition_ = p != nullptr ? p->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetEulerAngles(Vec3 world) {
     Transform* p = parent();
     localEuler_ = world;
     if (p != nullptr) localEuler_.z -= p->eulerAngles().z;
+    Touch();
 }
 
 namespace {
@@ -152,6 +154,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
                        safeDiv(scale.z, parentScale.z)};
     }
+    TouchScale();
     const bool parentActive = target != nullptr ? target->activeInHierarchy_
                                                 : (newScene != nullptr && newScene->isLoaded());
     owner_.RefreshActive(parentActive);

@@ -30,15 +30,6 @@ struct ColliderShape {
     bool SameAs(const ColliderShape& o) const;
 };
 
-// The pose that an entity's local transforms make below its root entity.
-struct TreePlace {
-    const Entity* root = nullptr;
-    Vec2 position;
-    float angle = 0.0f;
-    Vec3 rootScale;
-    bool operator==(const TreePlace&) const = default;
-};
-
 class Collider2D : public Behaviour {
   public:
     void VisitFields(FieldVisitor& v) override;
@@ -92,11 +83,6 @@ class Collider2D : public Behaviour {
     ColliderShape built_;
     Vec2 ownPosition_;
     float ownAngle_ = 0.0f;
-    // Where a collider without a body sits in its tree, and a count bumped whenever that
-    // changes. Two colliders of one tree that both kept their places keep their overlap
-    // however the root moves.
-    TreePlace place_;
-    std::uint64_t placeVersion_ = 0;
     // The attached body as last resolved, and what it was resolved against.
     Rigidbody2D* attached_ = nullptr;
     const Entity* attachedParent_ = nullptr;

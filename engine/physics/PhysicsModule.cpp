@@ -38,20 +38,29 @@ Pose PoseOf(const Entity& entity) {
     return {entity.transform().position().xy(), entity.transform().eulerAngles().z};
 }
 
-TreePlace PlaceOf(const Entity& entity) {
-    TreePlace place;
-    const Entity* e = &entity;
-    for (; e->parent() != nullptr; e = e->parent()) {
-        const Transform& t = e->transform();
-        const Vec3& scale = t.localScale();
-        place.position = t.localPosition().xy() +
-                         math::Rotate({place.position.x * scale.x, place.position.y * scale.y},
-                                      t.localEulerAngles().z);
-        place.angle += t.localEulerAngles().z;
+// Whether the pose of A relative to B is what it was at the change stamp SINCE: nothing on
+// the way from either up to their lowest common ancestor moved, and no scale from that
+// ancestor up changed (whatever else moves above it, it moves both alike).
+bool KeptRelativePose(const Entity& a, const Entity& b, std::uint64_t since) {
+    const Entity* common = nullptr;
+    for (const Entity* x = &a; x != nullptr && common == nullptr; x = x->parent()) {
+        for (const Entity* y = &b; y != nullptr; y = y->parent()) {
+            if (x == y) {
+                common = x;
+                break;
+            }
+        }
     }
-    place.root = e;
-    place.rootScale = e->transform().localScale();
-    return place;
+    if (common == nullptr) return false;
+    for (const Entity* e : {&a, &b}) {
+        for (; e != common; e = e->parent()) {
+            if (e->transform().changedAt() > since) return false;
+        }
+    }
+    for (const Entity* e = common; e != nullptr; e = e->parent()) {
+        if (e->transform().scaleChangedAt() > since) return false;
+    }
+    return true;
 }
 
 float AngleDifference(float a, float b) {
@@ -361,10 +370,6 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
         }
         collider.ownPosition_ = frame.position;
         collider.ownAngle_ = frame.angle;
-        if (const TreePlace place = PlaceOf(collider.entity()); !(place == collider.place_)) {
-            collider.place_ = place;
-            ++collider.placeVersion_;
-        }
         body = collider.ownBody_;
         outlineFrame = collider.OwnFrame();
     }
@@ -492,20 +497,20 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
     contacts_->SetOverlaps(overlaps_);
 }
 
-// Two colliders without a body that kept their places in one tree keep the answer they had.
+// Two colliders without a body whose poses relative to each other are as they were keep the
+// answer they had.
 bool PhysicsModule::Overlap(Collider2D& a, b2Fixture& fa, Collider2D& b, b2Fixture& fb) {
-    const bool sameTree = a.ownBody_ != nullptr && b.ownBody_ != nullptr &&
-                          fa.GetBody() == a.ownBody_ && fb.GetBody() == b.ownBody_ &&
-                          a.place_.root == b.place_.root;
+    const bool ownBodies = a.ownBody_ != nullptr && b.ownBody_ != nullptr &&
+                           fa.GetBody() == a.ownBody_ && fb.GetBody() == b.ownBody_;
     KnownOverlap* known = nullptr;
-    if (sameTree) {
+    if (ownBodies) {
         known = &knownOverlaps_[{&fa, &fb}];
-        if (known->placeA == a.placeVersion_ && known->placeB == b.placeVersion_)
+        if (known->since != 0 && KeptRelativePose(a.entity(), b.entity(), known->since))
             return known->overlap;
     }
     const bool overlap = b2TestOverlap(fa.GetShape(), 0, fb.GetShape(), 0,
                                        fa.GetBody()->GetTransform(), fb.GetBody()->GetTransform());
-    if (known != nullptr) *known = {a.placeVersion_, b.placeVersion_, overlap};
+    if (known != nullptr) *known = {Transform::Now(), overlap};
     return overlap;
 }
 

@@ -92,12 +92,11 @@ class PhysicsModule final : public WorldModule {
     // body or fixture comes, goes, changes type or is switched on or off.
     std::vector<DynamicProxy> dynamicProxies_;
     bool dynamicProxiesStale_ = true;
-    // The last answer of the overlap test for a pair of fixtures of colliders without a body
-    // in one tree, with the places they were at; forgotten whenever a fixture comes or goes.
+    // The last answer of the overlap test for a pair of fixtures of colliders without a body,
+    // with the change stamp it was found at; forgotten whenever a fixture comes or goes.
     struct KnownOverlap {
-        std::uint64_t placeA;
-        std::uint64_t placeB;
-        bool overlap;
+        std::uint64_t since = 0;
+        bool overlap = false;
     };
     std::map<std::pair<const b2Fixture*, const b2Fixture*>, KnownOverlap> knownOverlaps_;
     std::uint64_t bodiesVersion_ = 1;  // bumped whenever a body comes or goes
