@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -64,15 +65,21 @@ std::shared_ptr<Mix_Chunk> DecodeWav(const std::string& path, std::string& error
         return nullptr;
     }
     constexpr Uint32 kSlice = 64 * 1024;
-    std::string samples;
+    // The samples are kept by the chunk's deleter: a chunk over caller-owned samples frees
+    // the chunk only.
+    auto samples = std::make_shared<std::vector<Uint8>>();
     const double growth = (static_cast<double>(frequency) * channels * SDL_AUDIO_BITSIZE(format)) /
                           (static_cast<double>(wav.spec.freq) * wav.spec.channels *
                            std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(wav.spec.format))));
-    samples.reserve(static_cast<std::size_t>(wav.length * growth) + kSlice);
-    std::string slice(kSlice, '\0');
+    samples->reserve(static_cast<std::size_t>(wav.length * growth) + kSlice);
     auto drain = [&] {
-        for (int got = 0; (got = SDL_AudioStreamGet(stream, slice.data(), kSlice)) > 0;)
-            samples.append(slice.data(), static_cast<std::size_t>(got));
+        for (;;) {
+            const std::size_t had = samples->size();
+            samples->resize(had + kSlice);
+            const int got = SDL_AudioStreamGet(stream, samples->data() + had, kSlice);
+            samples->resize(had + static_cast<std::size_t>(std::max(got, 0)));
+            if (got <= 0) return;
+        }
     };
     bool ok = true;
     for (Uint32 at = 0; at < wav.length && ok; at += kSlice) {
@@ -87,22 +94,14 @@ std::shared_ptr<Mix_Chunk> DecodeWav(const std::string& path, std::string& error
         error = path + ": not a readable sound (" + SDL_GetError() + ")";
         return nullptr;
     }
-    auto* buffer = static_cast<Uint8*>(SDL_malloc(std::max<std::size_t>(samples.size(), 1)));
-    if (buffer == nullptr) {
-        error = path + ": not a readable sound (out of memory)";
-        return nullptr;
-    }
-    std::memcpy(buffer, samples.data(), samples.size());
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(samples.size()));
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples->data(), static_cast<Uint32>(samples->size()));
     if (chunk == nullptr) {
-        SDL_free(buffer);
         error = path + ": not a readable sound (" + Mix_GetError() + ")";
         return nullptr;
     }
-    // A chunk over caller-owned samples frees the chunk only: the samples go with it here.
-    return {chunk, [buffer](Mix_Chunk* c) {
+    return {chunk, [samples](Mix_Chunk* c) {
                 Mix_FreeChunk(c);
-                SDL_free(buffer);
+                (void)samples;
             }};
 }
 
