@@ -46,8 +46,18 @@ Vec3 Transform::eulerAngles() const {
 }
 
 Vec3 Transform::position() const {
+    if (positionAt_ != 0 && UnchangedSince(positionAt_)) return position_;
     Transform* p = parent();
-    return p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+    position_ = p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+    positionAt_ = clock_;
+    return position_;
+}
+
+bool Transform::UnchangedSince(std::uint64_t since) const {
+    for (const Entity* e = &owner_; e != nullptr; e = e->parent_) {
+        if (e->transform_.changedAt_ > since) return false;
+    }
+    return true;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

@@ -50,6 +50,8 @@ class Transform {
     std::uint64_t changedAt() const { return changedAt_; }
     std::uint64_t scaleChangedAt() const { return scaleChangedAt_; }
     static std::uint64_t Now() { return clock_; }
+    // Whether neither this transform nor any above it changed after the stamp SINCE.
+    bool UnchangedSince(std::uint64_t since) const;
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -68,6 +70,9 @@ class Transform {
     int GetSiblingIndex() const;
 
   private:
+    // The loader and the world place new trees under their parents directly.
+    friend class SceneLoader;
+    friend class World;
     void Touch() { changedAt_ = ++clock_; }
     void TouchScale() {
         Touch();
@@ -81,6 +86,10 @@ class Transform {
     static inline std::uint64_t clock_ = 0;
     std::uint64_t changedAt_ = ++clock_;
     std::uint64_t scaleChangedAt_ = changedAt_;
+    // The world position as last worked out, and the clock then: it stands while nothing
+    // on the way up has changed since (the same sums would give the same answer).
+    mutable Vec3 position_;
+    mutable std::uint64_t positionAt_ = 0;
 };
 
 class Entity final : public Object {

@@ -462,6 +462,7 @@ Entity* World::PlaceTree(std::unique_ptr<Entity> tree, Entity* parent) {
                        : (scenes_.empty() ? dontDestroy_.get() : scenes_.front().get());
     entityTotal_ += AssignScene(*raw, scene);
     raw->parent_ = parent;
+    raw->transform_.TouchScale();
     if (parent != nullptr) {
         parent->children_.push_back(std::move(tree));
     } else {
