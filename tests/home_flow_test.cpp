@@ -1,78 +1,26 @@
 // The hub end to end through the harness: boot, the bird game's Home after a loss, a game
 // opened from the home screen, its Home, and round trips between them.
-#include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/World.h"
-#include "harness_support.h"
+#include "tests/hub_run.h"
 
 namespace {
 
-using engine::Json;
-
-struct HubRun {
-    Json dump;
-    std::string log;
-    std::string events;
-};
-
-// One headless run of the shipped game from a fresh data directory: SCRIPT, then SECONDS.
-HubRun Play(const std::vector<std::string>& script, double seconds) {
-    const std::string dir = harness::MakeTempDir("home");
-    std::string text;
-    for (const auto& line : script) text += line + "\n";
-    harness::WriteFile(dir + "/script.txt", text);
-    const auto result = harness::RunSoary(
-        {"--headless", "--script", dir + "/script.txt", "--seconds", std::to_string(seconds),
-         "--data-dir", dir + "/data", "--dump-state", dir + "/dump.json", "--log", dir + "/log.txt",
-         "--events", dir + "/events.jsonl"},
-        std::string(SOARY_SOURCE_DIR) + "/assets");
-    EXPECT_EQ(result.status, 0) << result.err;
-    HubRun run;
-    run.dump = Json::parse(harness::ReadFile(dir + "/dump.json"), nullptr, false);
-    run.log = harness::ReadFile(dir + "/log.txt");
-    run.events = harness::ReadFile(dir + "/events.jsonl");
-    return run;
-}
-
-std::vector<std::pair<std::string, bool>> Scenes(const Json& dump) {
-    std::vector<std::pair<std::string, bool>> out;
-    for (const auto& s : dump["scenes"]) out.emplace_back(s["name"], s["rootShown"].get<bool>());
-    return out;
-}
-
-std::map<std::string, int> Navigation(const Json& dump) {
-    return dump["navigation"].get<std::map<std::string, int>>();
-}
-
-std::vector<std::string> ErrorLines(const std::string& log) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < log.size()) {
-        const std::size_t end = log.find('\n', at);
-        const std::string line = log.substr(at, end - at);
-        if (line.find(" E ") != std::string::npos) out.push_back(line);
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return out;
-}
+using hub::ErrorLines;
+using hub::HubRun;
+using hub::Navigation;
+using hub::Play;
+using hub::Scenes;
+using hub::Steps;
 
 // The flow, a step at a time: each step's script extends the one before.
 const std::vector<std::string> kBirdHome = {"3 tap", "8 click Home"};  // a loss, then Home
 const std::vector<std::string> kSpace = {"15 click HomePlaySpace"};
 const std::vector<std::string> kSpaceHome = {"20 tap", "25 click Home"};
 const std::vector<std::string> kBirdAgain = {"32 click HomePlaySoaryBird"};
-
-std::vector<std::string> Steps(std::initializer_list<const std::vector<std::string>*> parts) {
-    std::vector<std::string> out;
-    for (const auto* p : parts) out.insert(out.end(), p->begin(), p->end());
-    return out;
-}
 
 TEST(HomeFlow, BootBirdHomeSpaceHomeBirdAgain) {
     using Shown = std::vector<std::pair<std::string, bool>>;
