@@ -13,9 +13,7 @@ namespace {
 using hub::ErrorLines;
 using hub::HubRun;
 using hub::Json;
-using hub::Navigation;
 using hub::Play;
-using hub::Scenes;
 using hub::Steps;
 
 const std::vector<std::string> kDunkScene = {"--scene", "BouncyDunk", "--seed", "7"};
@@ -107,15 +105,7 @@ const std::vector<std::string> kSpace = {"30 click HomePlaySpace"};
 }  // namespace
 
 TEST(DunkFlow, HomeTheDunkCardALossHomeAndTheSpaceGame) {
-    using Shown = std::vector<std::pair<std::string, bool>>;
-    using Nav = std::map<std::string, int>;
-    const struct {
-        const char* step;
-        std::vector<std::string> script;
-        double seconds;
-        Shown scenes;
-        Nav navigation;
-    } steps[] = {
+    hub::ExpectSteps({
         {"the bird game's Home",
          Steps({&kBirdHome}),
          13.0,
@@ -136,17 +126,7 @@ TEST(DunkFlow, HomeTheDunkCardALossHomeAndTheSpaceGame) {
          38.0,
          {{"Boot", false}, {"Home", false}, {"SoarySpace", true}},
          {{"Boot", 1}, {"SoaryBird", 0}, {"Home", 1}, {"BouncyDunk", 0}, {"SoarySpace", 1}}},
-    };
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.step);
-        const HubRun run = Play(s.script, s.seconds);
-        ASSERT_TRUE(run.dump.is_object());
-        EXPECT_EQ(Scenes(run.dump), s.scenes);
-        EXPECT_EQ(Navigation(run.dump), s.navigation);
-        EXPECT_EQ(ErrorLines(run.log), std::vector<std::string>{});
-        EXPECT_EQ(run.dump["timeScale"], 1.0);
-        for (const auto& c : run.dump["controllers"]) EXPECT_EQ(c["gameState"], "IDLE");
-    }
+    });
 }
 
 TEST(DunkFlow, RetryGoesThroughTheInterstitialAndStartsOverAtRest) {
@@ -178,39 +158,9 @@ TEST(DunkFlow, RetryGoesThroughTheInterstitialAndStartsOverAtRest) {
     EXPECT_EQ(ErrorLines(after.log), std::vector<std::string>{});
 }
 
-namespace {
-
-// From the home screen: the Dunk game, a loss, Home; the space game, a loss, Home.
-std::vector<std::string> RoundTrips(int count) {
-    std::vector<std::string> script = kBirdHome;
-    for (int k = 0; k < count; ++k) {
-        const int t = 15 + 30 * k;
-        for (const auto& [dt, command] :
-             std::vector<std::pair<int, std::string>>{{0, "click HomePlayDunk"},
-                                                      {5, "tap"},
-                                                      {10, "click Home"},
-                                                      {15, "click HomePlaySpace"},
-                                                      {20, "tap"},
-                                                      {25, "click Home"}}) {
-            script.push_back(std::to_string(t + dt) + " " + command);
-        }
-    }
-    return script;
-}
-
-}  // namespace
-
 TEST(DunkFlow, FiftyRoundTripsLeakNothingAndLogNoError) {
-    const HubRun one = Play(RoundTrips(1), 15 + 30 * 1);
-    const HubRun fifty = Play(RoundTrips(50), 15 + 30 * 50);
-    EXPECT_EQ(Scenes(one.dump),
-              (std::vector<std::pair<std::string, bool>>{{"Boot", false}, {"Home", true}}));
-    EXPECT_EQ(fifty.dump["entities"], one.dump["entities"]);
-    EXPECT_EQ(Scenes(fifty.dump), Scenes(one.dump));
-    EXPECT_EQ(Navigation(fifty.dump), Navigation(one.dump));
-    EXPECT_EQ(Navigation(fifty.dump)["Home"], 1) << "the home scene registers once";
-    EXPECT_EQ(ErrorLines(fifty.log), std::vector<std::string>{});
-    EXPECT_EQ(fifty.dump["logErrors"], 0);
+    // The Dunk game, a loss, Home; the space game, a loss, Home.
+    hub::ExpectFiftyRoundTripsLikeOne("HomePlayDunk", "HomePlaySpace");
 }
 
 TEST(DunkFlow, TenMinutesOfAutoplayScoreAHundredUnderItsOwnKey) {

@@ -9,9 +9,7 @@
 
 namespace {
 
-using hub::ErrorLines;
 using hub::HubRun;
-using hub::Navigation;
 using hub::Play;
 using hub::Scenes;
 using hub::Steps;
@@ -23,15 +21,7 @@ const std::vector<std::string> kSpaceHome = {"20 tap", "25 click Home"};
 const std::vector<std::string> kBirdAgain = {"32 click HomePlaySoaryBird"};
 
 TEST(HomeFlow, BootBirdHomeSpaceHomeBirdAgain) {
-    using Shown = std::vector<std::pair<std::string, bool>>;
-    using Nav = std::map<std::string, int>;
-    const struct {
-        const char* step;
-        std::vector<std::string> script;
-        double seconds;
-        Shown scenes;
-        Nav navigation;
-    } steps[] = {
+    hub::ExpectSteps({
         {"boot", {}, 3.0, {{"Boot", false}, {"SoaryBird", true}}, {{"Boot", 1}, {"SoaryBird", 1}}},
         {"bird game's Home after a loss",
          Steps({&kBirdHome}),
@@ -53,17 +43,7 @@ TEST(HomeFlow, BootBirdHomeSpaceHomeBirdAgain) {
          38.0,
          {{"Boot", false}, {"Home", false}, {"SoaryBird", true}},
          {{"Boot", 1}, {"SoaryBird", 1}, {"Home", 1}, {"SoarySpace", 0}}},
-    };
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.step);
-        const HubRun run = Play(s.script, s.seconds);
-        ASSERT_TRUE(run.dump.is_object());
-        EXPECT_EQ(Scenes(run.dump), s.scenes);
-        EXPECT_EQ(Navigation(run.dump), s.navigation);
-        EXPECT_EQ(ErrorLines(run.log), std::vector<std::string>{});
-        EXPECT_EQ(run.dump["timeScale"], 1.0);
-        for (const auto& c : run.dump["controllers"]) EXPECT_EQ(c["gameState"], "IDLE");
-    }
+    });
 }
 
 TEST(HomeFlow, AGameCardOpensItsGameOnlyWhenTheInterstitialCloses) {
@@ -88,33 +68,9 @@ TEST(HomeFlow, TheBackActionInAGameGoesToTheHost) {
     EXPECT_LT(inGame.dump["time"].get<double>(), 2.1) << "the desktop host closes the app";
 }
 
-// From the home screen: the bird game, a loss, Home; the space game, a loss, Home.
-std::vector<std::string> RoundTrips(int count) {
-    std::vector<std::string> script = kBirdHome;
-    for (int k = 0; k < count; ++k) {
-        const int t = 15 + 30 * k;
-        for (const auto& [dt, command] :
-             std::vector<std::pair<int, std::string>>{{0, "click HomePlaySoaryBird"},
-                                                      {5, "tap"},
-                                                      {10, "click Home"},
-                                                      {15, "click HomePlaySpace"},
-                                                      {20, "tap"},
-                                                      {25, "click Home"}}) {
-            script.push_back(std::to_string(t + dt) + " " + command);
-        }
-    }
-    return script;
-}
-
 TEST(HomeFlow, FiftyRoundTripsLeakNothingAndLogNoError) {
-    const HubRun one = Play(RoundTrips(1), 15 + 30 * 1);
-    const HubRun fifty = Play(RoundTrips(50), 15 + 30 * 50);
-    EXPECT_EQ(fifty.dump["entities"], one.dump["entities"]);
-    EXPECT_EQ(Scenes(fifty.dump), Scenes(one.dump));
-    EXPECT_EQ(Navigation(fifty.dump), Navigation(one.dump));
-    EXPECT_EQ(Navigation(fifty.dump)["Home"], 1) << "the home scene registers once";
-    EXPECT_EQ(ErrorLines(fifty.log), std::vector<std::string>{});
-    EXPECT_EQ(fifty.dump["logErrors"], 0);
+    // The bird game, a loss, Home; the space game, a loss, Home.
+    hub::ExpectFiftyRoundTripsLikeOne("HomePlaySoaryBird", "HomePlaySpace");
 }
 
 }  // namespace

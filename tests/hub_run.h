@@ -80,4 +80,65 @@ inline std::vector<std::string> Steps(
     return out;
 }
 
+// One step of a flow through the hub: its whole script from boot, how long it runs, and the
+// scenes (with whether their root is shown) and registrations it must end with.
+struct Step {
+    const char* step;
+    std::vector<std::string> script;
+    double seconds;
+    std::vector<std::pair<std::string, bool>> scenes;
+    std::map<std::string, int> navigation;
+};
+
+// Runs each step from a fresh start: its scenes and registrations, no error line, time
+// running and every game waiting for its first tap.
+inline void ExpectSteps(const std::vector<Step>& steps) {
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        const HubRun run = Play(s.script, s.seconds);
+        ASSERT_TRUE(run.dump.is_object());
+        EXPECT_EQ(Scenes(run.dump), s.scenes);
+        EXPECT_EQ(Navigation(run.dump), s.navigation);
+        EXPECT_EQ(ErrorLines(run.log), std::vector<std::string>{});
+        EXPECT_EQ(run.dump["timeScale"], 1.0);
+        for (const auto& c : run.dump["controllers"]) EXPECT_EQ(c["gameState"], "IDLE");
+    }
+}
+
+// After the bird game's loss and Home, COUNT round trips from the home screen, one every 30 s
+// from 15 s: the first card, a tap, Home; the second card, a tap, Home.
+inline std::vector<std::string> RoundTrips(int count, const std::string& firstCard,
+                                           const std::string& secondCard) {
+    std::vector<std::string> script = {"3 tap", "8 click Home"};
+    for (int k = 0; k < count; ++k) {
+        const int t = 15 + 30 * k;
+        for (const auto& [dt, command] :
+             std::vector<std::pair<int, std::string>>{{0, "click " + firstCard},
+                                                      {5, "tap"},
+                                                      {10, "click Home"},
+                                                      {15, "click " + secondCard},
+                                                      {20, "tap"},
+                                                      {25, "click Home"}}) {
+            script.push_back(std::to_string(t + dt) + " " + command);
+        }
+    }
+    return script;
+}
+
+// One and fifty round trips between the two cards end alike: the same entities, scenes and
+// registrations, "Home" registered once, and no error line.
+inline void ExpectFiftyRoundTripsLikeOne(const std::string& firstCard,
+                                         const std::string& secondCard) {
+    const HubRun one = Play(RoundTrips(1, firstCard, secondCard), 15 + 30 * 1);
+    const HubRun fifty = Play(RoundTrips(50, firstCard, secondCard), 15 + 30 * 50);
+    EXPECT_EQ(Scenes(one.dump),
+              (std::vector<std::pair<std::string, bool>>{{"Boot", false}, {"Home", true}}));
+    EXPECT_EQ(fifty.dump["entities"], one.dump["entities"]);
+    EXPECT_EQ(Scenes(fifty.dump), Scenes(one.dump));
+    EXPECT_EQ(Navigation(fifty.dump), Navigation(one.dump));
+    EXPECT_EQ(Navigation(fifty.dump)["Home"], 1) << "the home scene registers once";
+    EXPECT_EQ(ErrorLines(fifty.log), std::vector<std::string>{});
+    EXPECT_EQ(fifty.dump["logErrors"], 0);
+}
+
 }  // namespace hub
