@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -368,4 +370,30 @@ TEST_F(DunkGameTest, TiltsAreWholeDegreesAndOnlyMovingGroupsWithAMarkerMove) {
         EXPECT_EQ(group->srMoveLine->enabled(), c.lineShown);
         world().Destroy(e);
     }
+}
+
+TEST_F(DunkGameTest, SwitchesToggleTheStoredValuesAndAPointPlaysTheSwishOnlyWithSoundOn) {
+    DunkGameController& g = Open();
+    std::vector<std::string> calls;
+    const int listener = engine::EventLog::AddListener([&](const engine::Json& r) {
+        if (r["sdk"] == "audio")
+            calls.push_back(r["call"].get<std::string>() + " " + r["clip"].get<std::string>());
+    });
+    engine::Prefs::SetInt(AppConstants::PREF_MUSIC, 0);
+    g.OnToggleMusic();
+    EXPECT_EQ(engine::Prefs::GetInt(AppConstants::PREF_MUSIC), 1);
+    EXPECT_EQ(g.btnMusic->GetCurrentIndex(), 1);
+    g.OnToggleMusic();
+    EXPECT_EQ(engine::Prefs::GetInt(AppConstants::PREF_MUSIC), 0);
+    EXPECT_EQ(g.btnMusic->GetCurrentIndex(), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"play music_bg", "stop music_bg"}));
+
+    calls.clear();
+    g.GainScore();
+    g.OnToggleSound();  // on (the default) to off
+    EXPECT_EQ(g.btnSound->GetCurrentIndex(), 0);
+    g.GainScore();
+    EXPECT_EQ(calls, std::vector<std::string>{"play swish"});
+    EXPECT_EQ(g.txtScore->GetText(), "02");
+    engine::EventLog::RemoveListener(listener);
 }
