@@ -87,10 +87,10 @@ class FakeMediation final : public MediationSdk {
     void SetBannerWidth(const std::string&, float) override { calls.push_back("SetBannerWidth"); }
     void ShowBanner(const std::string&) override { calls.push_back("ShowBanner"); }
     void HideBanner(const std::string&) override { calls.push_back("HideBanner"); }
-    void SetMRecCallbacks(MRecCallbacks) override {}
-    void CreateMRec(const std::string&, BannerPosition) override {}
-    void ShowMRec(const std::string&) override {}
-    void HideMRec(const std::string&) override {}
+    void SetMRecCallbacks(MRecCallbacks) override { calls.push_back("SetMRecCallbacks"); }
+    void CreateMRec(const std::string&, BannerPosition) override { calls.push_back("CreateMRec"); }
+    void ShowMRec(const std::string&) override { calls.push_back("ShowMRec"); }
+    void HideMRec(const std::string&) override { calls.push_back("HideMRec"); }
 };
 
 class ServicesTest : public ::testing::Test {
