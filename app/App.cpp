@@ -166,9 +166,9 @@ int Run(const AppOptions& options) {
     auto* driver = world->AddModule(std::make_unique<HarnessDriver>(std::move(script)));
     InstallModules(*world, options);
     if (!StartupError().empty()) {
-        const std::string why = StartupError();
+        const int status = Fail(kExitBadInput, StartupError());
         ResetAppHooks();
-        return Fail(kExitBadInput, why);
+        return status;
     }
 
     if (!options.services.empty()) {

@@ -1,6 +1,7 @@
 // The ad manager's other formats and operations: the rewarded video from show to reward, the
 // banner and the MREC, the in-game loop, removing ads, the pacing reset and re-initialisation.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -258,7 +259,7 @@ TEST_F(AdFormatsTest, TheInGameLoopWarnsFiveTicksBeforeItsAdAndRestartsAfterIt) 
         for (int frame = 0; frame < 60 * 20 && requestAt < 0; ++frame) {
             const int loads = fake->interLoads;
             world->Frame();
-            const int now = static_cast<int>(world->gameTime() - start + 0.5);
+            const int now = static_cast<int>(std::lround(world->gameTime() - start));
             if (warnAt < 0 && !told.empty() && told.front().second) warnAt = now;
             if (loadAt < 0 && fake->interLoads > loads) loadAt = now;
             if (asked()) requestAt = now;

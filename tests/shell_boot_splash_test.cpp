@@ -1,5 +1,6 @@
 // The boot and splash controllers: the frame rate, the one move to the game, the splash delay
 // with and without remote configuration, and the shipped splash scene opened first.
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
@@ -115,7 +116,7 @@ TEST_F(BootSplashTest, TheSplashWaitsItsConfiguredWholeSecondsOrTheDefaultAndMov
         StartWorld();
         // Frame 1 starts the wait; the move is taken in the frame the wait ends and the game
         // scene opens at the start of the next one.
-        const int movesAtFrame = static_cast<int>(c.movesAt * 60.0 + 0.5);
+        const int movesAtFrame = static_cast<int>(std::lround(c.movesAt * 60.0));
         if (movesAtFrame > 0) {
             Frames(movesAtFrame);
             EXPECT_EQ(GameLoads(), 0);
