@@ -57,6 +57,28 @@ class AdFormatsTest : public ServicesTest {
     AdsManager* ads = nullptr;
 };
 
+// --- start-up and the interstitial's pending completion ---
+
+TEST_F(AdFormatsTest, TheSdkStartLogsItsStepsInOrder) {
+    fake = &UseFakeMediation();
+    Make<RemoteConfigControl>("RemoteConfig");
+    ads = Make<AdsManager>("Ads");
+    Frames(2);
+    fake->FinishInit();
+    EXPECT_EQ(logs, (std::vector<std::string>{
+                        "I HUB SDK Initialized", "I Ads Manager Start Init Inter",
+                        "I Load Full Ads", "I Ads Manager Start Init Rewarded",
+                        "I Ads Manager Start Init Banner", "I Ads Manager End Init Banner"}));
+}
+
+TEST_F(AdFormatsTest, ACloseWithNothingPendingLeavesThePacingGateOpen) {
+    Boot();
+    fake->inter.hidden(Inter(), AdInfo{});
+    fake->inter.displayFailed(Inter(), ErrorInfo{}, AdInfo{});
+    EXPECT_TRUE(ads->doneAdsInterval) << "no completion ran, so no pacing interval starts";
+    EXPECT_TRUE(ads->canShowAppOpenAds);
+}
+
 // --- rewarded ---
 
 TEST_F(AdFormatsTest, ARewardedVideoPaysAFifthOfASecondAfterTheRewardAndRestartsThePacing) {
@@ -147,6 +169,30 @@ TEST_F(AdFormatsTest, ARewardedVideoThatEndsWithoutARewardPaysNothing) {
         EXPECT_EQ(Calls({"LoadRewardedAd"}).size(), 1u) << "the next video loads after 0.5 s";
         NewWorld();
     }
+}
+
+TEST_F(AdFormatsTest, RewardedLoadFailuresBackOffTwoToSixtyFourSeconds) {
+    Boot();
+    AdsManagerTestAccess::InitializeRewardedAds(*ads);
+    Seconds(0.5);
+    Clear();
+    std::vector<int> waits;
+    for (int attempt = 0; attempt < 7; ++attempt) {
+        fake->rewarded.loadFailed(Rewarded(), ErrorInfo{});
+        int waited = 0;
+        while (Calls({"LoadRewardedAd"}).empty() && waited < 100 * 60) {
+            world->Frame();
+            ++waited;
+        }
+        waits.push_back(static_cast<int>(std::lround(waited / 60.0)));
+        Clear();
+    }
+    EXPECT_EQ(waits, (std::vector<int>{2, 4, 8, 16, 32, 64, 64}));
+    EXPECT_EQ(ads->rewardedRetryAttempt, 7);
+    fake->rewarded.loaded(Rewarded(), AdInfo{});
+    EXPECT_EQ(ads->rewardedRetryAttempt, 0);
+    EXPECT_EQ(Placements("reward_ad").back(), "RewardedVideoAdLoadSuccessEvent");
+    EXPECT_EQ(AttributionEvents(), (std::vector<std::string>{"af_rewarded_api_called"}));
 }
 
 // --- banner and MREC ---

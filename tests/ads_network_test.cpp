@@ -158,6 +158,44 @@ TEST_F(AdNetworkTest, AttributionStartsWithTheDevKeyAndSurvivesSceneLoads) {
     EXPECT_EQ(CountLog("Tracelys: onConversionDataSuccess: {}"), 1) << "its listener is called";
 }
 
+TEST_F(AdNetworkTest, TheAttributionListenerLogsEachCallbackAndAGoneOneHearsNothing) {
+    auto* tracelys = Make<TracelysManual>("Tracelys");
+    Frames(1);
+    events.clear();
+    tracelys->onConversionDataFail("timeout");
+    tracelys->onAppOpenAttribution("{}");
+    tracelys->onAppOpenAttributionFailure("denied");
+    std::vector<std::string> methods;
+    for (const Json& r : events) {
+        if (r.value("call", "") == "AFLog") methods.push_back(r["method"]);
+    }
+    EXPECT_EQ(methods, (std::vector<std::string>{"onConversionDataFail", "onAppOpenAttribution",
+                                                 "onAppOpenAttributionFailure"}));
+    // Conversion data arrives 0.5 s after the start: a listener destroyed before hears nothing.
+    NewWorld();
+    Make<TracelysManual>("Tracelys");
+    Frames(1);
+    world->Destroy(world->FindEntity("Tracelys"));
+    Seconds(1);
+    EXPECT_EQ(CountLogPrefix("Tracelys: onConversionDataSuccess"), 0);
+}
+
+TEST_F(AdNetworkTest, AClosedBackfillStartsTheNetworksOwnWaitWhichEnds) {
+    UseFakeMediation();
+    Make<RemoteConfigControl>("RemoteConfig");
+    adnet = Make<AdnetManager>("Adnet");
+    ads = Make<AdsManager>("Ads");
+    Seconds(1.2);  // the network interstitial has loaded; the mediation has none
+    int ran = 0;
+    AdsManager::ShowInterAds([&] { ++ran; }, "Home", false);
+    EXPECT_EQ(Count("adnetwork", "ShowInterstitial"), 1);
+    Seconds(3.1);  // the backfill closes by itself
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(adnet->doneAdsInterval);
+    Seconds(RemoteConfigControl::instance->capping_ads);
+    EXPECT_TRUE(adnet->doneAdsInterval) << "the wait ends after capping_ads seconds";
+}
+
 TEST_F(AdNetworkTest, WithoutBuildSettingsTheServicesThatNeedTheKeyStayOff) {
     services::ClearBuildSettings();
     ASSERT_FALSE(services::HaveBuildSettings());

@@ -89,6 +89,34 @@ TEST_F(AnalyticsManagerTest, AFailingSdkNeverReachesTheCaller) {
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "E analytics is down"), 3);
 }
 
+TEST_F(AnalyticsManagerTest, TheManagerSurvivesSceneLoads) {
+    auto* manager = Make<AnalyticsManager>("Analytics");
+    EXPECT_EQ(manager->entity().scene(), world->dontDestroyScene());
+}
+
+TEST_F(AnalyticsManagerTest, AStoredFirstRunDateAfter2020MeansTheEventWasSent) {
+    struct Case {
+        const char* stored;
+        bool sends;
+    };
+    const Case cases[] = {
+        {"2020-12-31 23:59:59", true},
+        {"2021-01-01 00:00:00", false},
+        {"2021-01-01 00:00:00 and more", true},  // unreadable: counts as a first run
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::Prefs::SetString(AnalyticsManager::FIRSTTIME, c.stored);
+        Make<AnalyticsManager>("Analytics");
+        events.clear();
+        world->SetApplicationPaused(true);
+        const auto sent = AnalyticsEvents();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "times_per_first_section"), c.sends ? 1 : 0);
+        engine::Prefs::DeleteAll();
+        NewWorld();
+    }
+}
+
 TEST_F(AnalyticsManagerTest, TheBeaconLogSendsABareEventOrLogsItsError) {
     auto* ads = Make<AdsManager>("Ads");
     events.clear();

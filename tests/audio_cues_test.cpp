@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioController.h"
 #include "audio/AudioCueSO.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 
 namespace {
 
@@ -74,6 +79,48 @@ TEST(AudioCues, OneClipPerGroupInGroupOrderEachGroupAdvancingOnce) {
     EXPECT_EQ(second, (std::vector<std::string>{"s1", "only", "t1"}));
     EXPECT_EQ(cues.GetClips(0).size(), 3u) << "a group's whole clip list";
     EXPECT_EQ(cues.GetClips(2)[1].name, "t1");
+}
+
+// A bad clip address is the caller's error: one error line, nothing plays, nothing breaks.
+TEST(AudioCues, ABadClipAddressIsLoggedAndPlaysNothing) {
+    engine::Prefs::OpenInMemory();
+    engine::Log::SetConsole(false);
+    std::vector<std::string> errors;
+    const int sink =
+        engine::Log::AddSink([&](double, engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Error) errors.emplace_back(text);
+        });
+    engine::WorldConfig config;
+    config.headless = true;
+    config.assetsDir = std::string(SOARY_SOURCE_DIR) + "/assets";
+    {
+        engine::World world(config);
+        ASSERT_NE(world.Instantiate(engine::Assets::Ref<engine::Template>("AudioController")),
+                  nullptr);
+        world.Frame();
+        AudioController* audio = AudioController::I();
+        ASSERT_NE(audio, nullptr);
+        struct Address {
+            int group, sound;
+        };
+        const Address bad[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 3}};
+        for (const Address& a : bad) {
+            SCOPED_TRACE(std::to_string(a.group) + "/" + std::to_string(a.sound));
+            errors.clear();
+            audio->PlaySfx(a.group, a.sound, false);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0], "AudioController: no clip " + std::to_string(a.sound) +
+                                     " in group " + std::to_string(a.group) + " of cue type 2");
+        }
+        for (int type = 0; type < 3; ++type) EXPECT_FALSE(audio->GetAudioSource(type)->isPlaying());
+        EXPECT_EQ(audio->GetAudioSource(-1), nullptr);
+        EXPECT_EQ(audio->GetAudioSource(3), nullptr);
+        errors.clear();
+        audio->PlaySfx(0, 2, false);  // the last clip of the only group is fine
+        EXPECT_TRUE(errors.empty());
+        EXPECT_TRUE(audio->GetAudioSource(2)->isPlaying());
+    }
+    engine::Log::RemoveSink(sink);
 }
 
 }  // namespace

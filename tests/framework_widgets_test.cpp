@@ -152,3 +152,33 @@ TEST_F(WidgetsTest, ClickingTheSelectedTabRaisesNothing) {
     EXPECT_EQ(seen, std::vector<int>{2});
     EXPECT_EQ(layout->selectedIndex(), 2);
 }
+
+TEST_F(WidgetsTest, StateWidgetsTakeEveryIndexFromZeroToTheLastAndNoOther) {
+    auto* sprite = Find<Quill::GameStateSpriteRender>("World");  // pipe_cap, pipe_body
+    sprite->SetIndexState(1);
+    sprite->SetIndexState(0, true);
+    EXPECT_EQ(sprite->image->sprite.name, "pipe_cap");
+    sprite->SetIndexState(1);
+    sprite->SetIndexState(0);
+    EXPECT_EQ(sprite->image->sprite.name, "pipe_cap");
+    for (const int bad : {-1, 2}) {
+        sprite->SetIndexState(bad);
+        sprite->SetIndexState(bad, true);
+    }
+    EXPECT_EQ(sprite->GetCurrentIndex(), 0);
+    EXPECT_EQ(sprite->image->sprite.name, "pipe_cap");
+    sprite->SetImageActive(false);
+    EXPECT_FALSE(sprite->image->enabled());
+    sprite->SetImageActive(true);
+    EXPECT_TRUE(sprite->image->enabled());
+
+    auto* glyph = Find<Quill::GameStateGlyph>("Label");  // red, green; no fonts
+    glyph->SetIndexState(1);
+    glyph->SetIndexState(0);
+    EXPECT_EQ(glyph->txtMesh->color, (engine::Color{1, 0, 0, 1}));
+    glyph->SetIndexState(2);
+    glyph->SetIndexState(-1);
+    EXPECT_EQ(glyph->GetCurrentColorIndex(), 0);
+    glyph->SetIndexFontState(0);  // no font to switch to: nothing happens
+    EXPECT_EQ(glyph->txtMesh->color, (engine::Color{1, 0, 0, 1}));
+}

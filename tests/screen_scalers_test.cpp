@@ -149,4 +149,34 @@ TEST_F(ScreenFitTest, AnAnchorSetToDisableWhenReadySwitchesItselfOffOncePlaced) 
     }
 }
 
+TEST_F(ScreenFitTest, EachAnchorTypePlacesAtItsPointOfTheViewPlusTheOffset) {
+    // The view of a camera at (1, 2) with UnitsSize 10 on a 9:16 screen: 5.625 x 10.
+    const float w = 5.0f * Ratio(), h = 5.0f;
+    const engine::Vec3 points[] = {{1 - w, 2 - h, 0}, {1, 2 - h, 0}, {1 + w, 2 - h, 0},
+                                   {1 - w, 2, 0},     {1, 2, 0},     {1 + w, 2, 0},
+                                   {1 - w, 2 + h, 0}, {1, 2 + h, 0}, {1 + w, 2 + h, 0}};
+    Json cam = CameraEntity("Cam", 5.0f, 0, Json::array({1, 2, -10}));
+    cam["behaviours"].push_back(
+        Json{{"type", "ViewportHandler"}, {"fields", {{"UnitsSize", 10}, {"constraint", 1}}}});
+    Json entities = Json::array({cam});
+    for (int type = 0; type < 9; ++type) {
+        entities.push_back(Json{
+            {"name", "Anchor" + std::to_string(type)},
+            {"behaviours",
+             Json::array(
+                 {Json{{"type", "CameraAnchor"},
+                       {"fields", {{"anchorType", type}, {"anchorOffset", {0.5, -0.25, 0}}}}}})}});
+    }
+    WriteScene("S", entities);
+    StartWorld();
+    Frames(2);
+    for (int type = 0; type < 9; ++type) {
+        SCOPED_TRACE(type);
+        const engine::Vec3 p =
+            world().FindEntity("Anchor" + std::to_string(type))->transform().position();
+        EXPECT_NEAR(p.x, points[type].x + 0.5f, 1e-4f);
+        EXPECT_NEAR(p.y, points[type].y - 0.25f, 1e-4f);
+    }
+}
+
 }  // namespace
