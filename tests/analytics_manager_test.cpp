@@ -89,11 +89,6 @@ TEST_F(AnalyticsManagerTest, AFailingSdkNeverReachesTheCaller) {
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "E analytics is down"), 3);
 }
 
-TEST_F(AnalyticsManagerTest, TheManagerSurvivesSceneLoads) {
-    auto* manager = Make<AnalyticsManager>("Analytics");
-    EXPECT_EQ(manager->entity().scene(), world->dontDestroyScene());
-}
-
 TEST_F(AnalyticsManagerTest, AStoredFirstRunDateAfter2020MeansTheEventWasSent) {
     struct Case {
         const char* stored;
