@@ -1,6 +1,9 @@
 // How cue groups pick their clips: the random modes, a group of one, and one clip per group.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,6 +124,46 @@ TEST(AudioCues, ABadClipAddressIsLoggedAndPlaysNothing) {
         EXPECT_TRUE(audio->GetAudioSource(2)->isPlaying());
     }
     engine::Log::RemoveSink(sink);
+}
+
+TEST(AudioCues, ABadCueSetFileNamesTheFileThePlaceAndWhatWasExpected) {
+    struct Case {
+        const char* text;
+        const char* error;  // after "<file>: "
+    };
+    const Case cases[] = {
+        {"[1]", "/: expected a cue set object"},
+        {R"({"looping": 1})", "/looping: expected true or false"},
+        {R"({"volume": 1})",
+         "/volume: unknown key of a cue set (known: looping, _audioClipGroups)"},
+        {R"({"_audioClipGroups": {}})", "/_audioClipGroups: expected an array of cue groups"},
+        {R"({"_audioClipGroups": [3]})", "/_audioClipGroups/0: expected a cue group object"},
+        {R"({"_audioClipGroups": [{"sequenceMode": 3}]})",
+         "/_audioClipGroups/0/sequenceMode: expected 0 (Random), 1 (RandomNoImmediateRepeat) or 2 "
+         "(Sequential)"},
+        {R"({"_audioClipGroups": [{"audioClips": "flap"}]})",
+         "/_audioClipGroups/0/audioClips: expected an array of clip names"},
+        {R"({"_audioClipGroups": [{"audioClips": [1]}]})",
+         "/_audioClipGroups/0/audioClips/0: expected a clip name"},
+        {R"({"_audioClipGroups": [{"pitch": 1}]})",
+         "/_audioClipGroups/0/pitch: unknown key of a cue group (known: sequenceMode, audioClips)"},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("soary_cues_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "audio");
+    const std::string root = engine::Assets::Root();
+    engine::Assets::SetRoot(dir.string());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string name = "Bad" + std::to_string(n++);
+        std::ofstream(dir / "audio" / (name + ".json")) << c.text;
+        std::string error;
+        EXPECT_EQ(engine::Assets::Load(typeid(AudioCueSO), name, error), nullptr);
+        EXPECT_EQ(error, engine::Assets::PathOf("audio/" + name + ".json") + ": " + c.error);
+    }
+    engine::Assets::SetRoot(root);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

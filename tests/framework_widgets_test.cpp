@@ -182,3 +182,32 @@ TEST_F(WidgetsTest, StateWidgetsTakeEveryIndexFromZeroToTheLastAndNoOther) {
     glyph->SetIndexFontState(0);  // no font to switch to: nothing happens
     EXPECT_EQ(glyph->txtMesh->color, (engine::Color{1, 0, 0, 1}));
 }
+
+TEST_F(WidgetsTest, ATabShowsWhetherItIsSelectedAndAGoneTabHearsNoMoreChanges) {
+    auto* layout = Find<Quill::TabLayout>("Tabs");
+    auto* icon = Find<Quill::GameStateImage>("Switch");
+    auto* title = Find<Quill::GameStateGlyph>("Label");
+    engine::Entity* entity = world().CreateEntity("Tab1");
+    entity->SetActive(false);
+    auto* tab = entity->AddBehaviour<Quill::TabItem>();
+    tab->tabIndex = 1;
+    tab->icon.Reset(icon);
+    tab->txtTitle.Reset(title);
+    tab->tabLayout.Reset(layout);
+    entity->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(icon->GetCurrentIndex(), Quill::GameStateImage::UNSELECTED);
+    layout->SendEvent(1);
+    Frames(1);
+    EXPECT_EQ(icon->GetCurrentIndex(), Quill::GameStateImage::SELECTED);
+    EXPECT_EQ(title->GetCurrentColorIndex(), Quill::GameStateImage::SELECTED);
+    layout->SendEvent(0);
+    Frames(1);
+    EXPECT_EQ(icon->GetCurrentIndex(), Quill::GameStateImage::UNSELECTED);
+    EXPECT_EQ(title->GetCurrentColorIndex(), Quill::GameStateImage::UNSELECTED);
+    world().Destroy(entity);
+    Frames(1);
+    layout->SendEvent(1);  // must not reach the destroyed tab
+    Frames(1);
+    EXPECT_EQ(layout->selectedIndex(), 1);
+}
