@@ -176,6 +176,7 @@ TEST_F(ScreenFitTest, EachAnchorTypePlacesAtItsPointOfTheViewPlusTheOffset) {
             world().FindEntity("Anchor" + std::to_string(type))->transform().position();
         EXPECT_NEAR(p.x, points[type].x + 0.5f, 1e-4f);
         EXPECT_NEAR(p.y, points[type].y - 0.25f, 1e-4f);
+        EXPECT_FLOAT_EQ(p.z, 0.0f) << "depth decides the draw order within a sorting order";
     }
 }
 

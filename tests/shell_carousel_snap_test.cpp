@@ -1,5 +1,7 @@
 // The carousel settles on an item over its snap time, at once without one, and reports its
 // position within one turn of the items.
+#include "engine/anim/Animator.h"
+#include "shell/SoaryCell.h"
 #include "shell/SoarySelectionController.h"
 #include "shell/carousel/CarouselScroller.h"
 #include "tests/bird_fixture.h"
@@ -71,6 +73,14 @@ TEST_F(CarouselTurnTest, ThePositionIsReportedWithinOneTurnOfTheItems) {
     EXPECT_FLOAT_EQ(selection->scrollView->currentPosition(), 7.0f);
     EXPECT_FLOAT_EQ(selection->scrollView->GetCurrentPosition(), 1.0f);
     EXPECT_EQ(selection->GetSelectPosition(), 1);
+    int cells = 0;
+    world().ForEachBehaviour([&](engine::Behaviour& b) {
+        auto* cell = dynamic_cast<SoaryCell*>(&b);
+        if (cell == nullptr || !cell->animator) return;
+        ++cells;
+        EXPECT_FLOAT_EQ(cell->animator->speed, 0.0f) << "a cell's pose follows the position only";
+    });
+    EXPECT_GT(cells, 0);
 }
 
 }  // namespace
