@@ -1,6 +1,8 @@
 // The dialog base, the state widgets and the tabs.
+#include "engine/core/Assets.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -68,6 +70,8 @@ class WidgetsTest : public testing_support::WorldFixture {
         // The sprites come from the real assets.
         std::filesystem::create_directory_symlink(
             std::filesystem::path(SOARY_SOURCE_DIR) / "assets" / "sprites", dir_ / "sprites");
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(SOARY_SOURCE_DIR) / "assets" / "fonts", dir_ / "fonts");
         StartWorld();
         Frames(2);
     }
@@ -210,4 +214,18 @@ TEST_F(WidgetsTest, ATabShowsWhetherItIsSelectedAndAGoneTabHearsNoMoreChanges) {
     layout->SendEvent(1);  // must not reach the destroyed tab
     Frames(1);
     EXPECT_EQ(layout->selectedIndex(), 1);
+}
+
+TEST_F(WidgetsTest, AGlyphSwitchesToEachOfItsFontsByIndex) {
+    auto* glyph = Find<Quill::GameStateGlyph>("Label");
+    glyph->fonts = {engine::Assets::Ref<engine::Font>("DejaVuSans-Bold"),
+                    engine::Assets::Ref<engine::Font>("Dosis-ExtraBold")};
+    ASSERT_TRUE(glyph->fonts[0] && glyph->fonts[1]);
+    glyph->SetIndexFontState(1);
+    EXPECT_EQ(glyph->txtMesh->font.name, "Dosis-ExtraBold");
+    glyph->SetIndexFontState(0);
+    EXPECT_EQ(glyph->txtMesh->font.name, "DejaVuSans-Bold");
+    EXPECT_EQ(glyph->GetCurrentFontIndex(), 0);
+    glyph->SetIndexFontState(2);
+    EXPECT_EQ(glyph->txtMesh->font.name, "DejaVuSans-Bold");
 }
