@@ -107,6 +107,10 @@ TEST_F(AnalyticsManagerTest, AStoredFirstRunDateAfter2020MeansTheEventWasSent) {
         world->SetApplicationPaused(true);
         const auto sent = AnalyticsEvents();
         EXPECT_EQ(std::count(sent.begin(), sent.end(), "times_per_first_section"), c.sends ? 1 : 0);
+        const bool unreadable = std::string(c.stored).size() > 19;
+        EXPECT_EQ(CountLog(std::string("AnalyticsManager: cannot read the first-run date \"") +
+                           c.stored + "\""),
+                  unreadable ? 1 : 0);
         engine::Prefs::DeleteAll();
         NewWorld();
     }
