@@ -8,14 +8,7 @@ using engine::Json;
 
 namespace {
 
-class FrameworkEdgesTest : public testing_support::WorldFixture {
-  protected:
-    void NewRun() {
-        TearDown();
-        sceneNames_.clear();
-        SetUp();
-    }
-};
+class FrameworkEdgesTest : public testing_support::WorldFixture {};
 
 TEST_F(FrameworkEdgesTest, TheSharedServicesTakeTheSingletonsSceneFields) {
     for (const char* type : {"ResourceGenerate", "SceneTransitionManager"}) {

@@ -41,11 +41,6 @@ class ScreenFitTest : public testing_support::WorldFixture {
         engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
         WorldFixture::TearDown();
     }
-    void NewRun() {
-        TearDown();
-        sceneNames_.clear();
-        SetUp();
-    }
     static float Ratio() {
         return static_cast<float>(engine::Screen::width()) /
                static_cast<float>(engine::Screen::height());

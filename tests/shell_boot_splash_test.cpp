@@ -42,12 +42,6 @@ Json GameEntities() {
 
 class BootSplashTest : public testing_support::WorldFixture {
   protected:
-    // A fresh assets folder and no world, for the next case of a table.
-    void NewRun() {
-        TearDown();
-        sceneNames_.clear();
-        SetUp();
-    }
     // How many times the game scene was opened.
     int GameLoads() const {
         int n = 0;
