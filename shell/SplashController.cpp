@@ -1,5 +1,7 @@
 #include "shell/SplashController.h"
 
+#include <string>
+
 #include "ads/RemoteConfigControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -23,13 +25,17 @@ void SplashController::Start() {
 }
 
 engine::Routine SplashController::IDelayToGame() {
-    // The delay is read once, when the wait begins, as whole seconds.
-    RemoteConfigControl* config = RemoteConfigControl::instance.get();
-    if (config == nullptr) {
-        engine::Log::Error("SplashController: no remote configuration to read the delay from");
-        co_return;
+    // The delay is read once, when the wait begins, as whole seconds. Without a remote
+    // configuration the splash waits the setting's default and still moves on, so a player
+    // is never left on it.
+    const RemoteConfigControl* config = RemoteConfigControl::instance.get();
+    int seconds = RemoteConfigControl::kDefaultTimeLoadStartapp;
+    if (config != nullptr) {
+        seconds = config->time_load_startapp;
+    } else {
+        engine::Log::Info("SplashController: no remote configuration; waiting the default " +
+                          std::to_string(seconds) + " s");
     }
-    const int seconds = config->time_load_startapp;
     FillProgressBar(static_cast<float>(seconds));
     co_await engine::WaitForSeconds{static_cast<float>(seconds)};
     navigateToGame();

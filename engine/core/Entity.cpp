@@ -66,8 +66,18 @@ Vec3 Transform::eulerAngles() const {
 }
 
 Vec3 Transform::position() const {
+    if (positionAt_ != 0 && UnchangedSince(positionAt_)) return position_;
     Transform* p = parent();
-    return p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+    position_ = p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+    positionAt_ = clock_;
+    return position_;
+}
+
+bool Transform::UnchangedSince(std::uint64_t since) const {
+    for (const Entity* e = &owner_; e != nullptr; e = e->parent_) {
+        if (e->transform_.changedAt_ > since) return false;
+    }
+    return true;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -88,12 +98,14 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 void Transform::SetPosition(Vec3 world) {
     Transform* p = parent();
     localPosition_ = p != nullptr ? p->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetEulerAngles(Vec3 world) {
     Transform* p = parent();
     localEuler_ = world;
     if (p != nullptr) localEuler_.z -= p->eulerAngles().z;
+    Touch();
 }
 
 namespace {
@@ -172,6 +184,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
                        safeDiv(scale.z, parentScale.z)};
     }
+    TouchScale();
     const bool parentActive = target != nullptr ? target->activeInHierarchy_
                                                 : (newScene != nullptr && newScene->isLoaded());
     owner_.RefreshActive(parentActive);

@@ -469,6 +469,7 @@ Entity* World::PlaceTree(std::unique_ptr<Entity> tree, Entity* parent) {
                        : (scenes_.empty() ? dontDestroy_.get() : scenes_.front().get());
     entityTotal_ += AssignScene(*raw, scene);
     raw->parent_ = parent;
+    raw->transform_.TouchScale();
     if (parent != nullptr) {
         parent->children_.push_back(std::move(tree));
     } else {
@@ -701,6 +702,12 @@ void World::DontDestroyOnLoad(Entity& entity) {
     from->roots_.erase(it);
     AssignScene(*root, dontDestroy_.get());
     dontDestroy_->roots_.push_back(std::move(owned));
+}
+
+bool World::Findable(const Behaviour* b, bool includeInactive) {
+    if (b == nullptr || b->entity_ == nullptr || b->entity_->scene_ == nullptr) return false;
+    if (b->IsDestroying()) return false;
+    return includeInactive || b->isActiveAndEnabled();
 }
 
 void World::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) const {

@@ -128,23 +128,19 @@ class World {
     // The first active object of type T in the loaded scenes (or any, with includeInactive).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        T* found = nullptr;
-        ForEachBehaviour([&](Behaviour& b) {
-            if (found != nullptr) return;
-            if (b.IsDestroying()) return;
-            if (!includeInactive && !b.isActiveAndEnabled()) return;
-            if (auto* t = dynamic_cast<T*>(&b)) found = t;
-        });
-        return found;
+        for (Behaviour* b : behaviours_) {
+            if (!Findable(b, includeInactive)) continue;
+            if (auto* t = dynamic_cast<T*>(b)) return t;
+        }
+        return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachBehaviour([&](Behaviour& b) {
-            if (b.IsDestroying()) return;
-            if (!includeInactive && !b.isActiveAndEnabled()) return;
-            if (auto* t = dynamic_cast<T*>(&b)) out.push_back(t);
-        });
+        for (Behaviour* b : behaviours_) {
+            if (!Findable(b, includeInactive)) continue;
+            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        }
         return out;
     }
     // Every behaviour of the loaded scenes and the surviving scene, in load and tree order.
@@ -252,6 +248,9 @@ class World {
     std::string loadError_;
 
     std::vector<Behaviour*> behaviours_;  // every live behaviour, for the update passes
+    // Whether a search by type sees B: in a scene, not being destroyed, and active unless
+    // INCLUDEINACTIVE.
+    static bool Findable(const Behaviour* b, bool includeInactive);
     std::vector<Behaviour*> startQueue_;
     std::vector<Handle<Entity>> destroyQueue_;
     std::vector<std::pair<double, Handle<Entity>>> timedDestroys_;

@@ -76,6 +76,8 @@ RenderModule::RenderModule(const RenderOptions& options)
             }
         }
     }
+    // Offscreen, most runs draw no frame at all: image files are read when first drawn.
+    SpriteTexture::SetDecodeOnFirstDraw(headless_);
     if (headless_) {
         target_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32,
                                                  SDL_PIXELFORMAT_ARGB8888);

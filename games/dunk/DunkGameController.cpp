@@ -193,20 +193,18 @@ DunkGameController::SpawnPlan DunkGameController::PlanSpawn(int n) {
     };
 
     const bool tilt = n >= 15 && tiltDraw();
+    // The rows of the plan: a pair or three at 10, 14 and 18; a mixed group at 20, 24 and every
+    // fourth number from 28 on (tilted from 25 on when it moves); a single hoop otherwise,
+    // tilted by the tilt draw (never below 15, since the draw is made from 15 on).
+    const bool pairRow = n == 10 || n == 14 || n == 18;
+    const bool mixedRow = n == 20 || n == 24 || (n >= 25 && n % 4 == 0);
     SpawnPlan plan;
-    if (n == 10 || n == 14 || n == 18) {
+    if (pairRow) {
         plan.type = pairDraw();
-    } else if (n <= 19) {
-        plan.tilted = tilt;
-    } else if (n == 20 || n == 24) {
+    } else if (mixedRow) {
         plan.type = mixedDraw();
         plan.moving = plan.type >= GroupHole::HOLE_TYPE_MOVING;
-    } else if (n <= 23) {
-        plan.tilted = tilt;
-    } else if (n % 4 == 0) {
-        plan.type = mixedDraw();
-        plan.moving = plan.type >= GroupHole::HOLE_TYPE_MOVING;
-        plan.tilted = plan.moving && tilt;
+        plan.tilted = n >= 25 && plan.moving && tilt;
     } else {
         plan.tilted = tilt;
     }
