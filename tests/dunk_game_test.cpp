@@ -14,6 +14,7 @@
 #include "engine/physics/Collision2D.h"
 #include "framework/AppConstants.h"
 #include "games/dunk/GroupFollowPlayer.h"
+#include "screen/UUAnimation.h"
 #include "tests/dunk_fixture.h"
 
 using GameDunk::DunkGameController;
@@ -149,6 +150,25 @@ TEST_F(DunkGameTest, ABottomSensorKillsOneSecondLaterAndTapsInThatSecondDoNotBou
     EXPECT_NEAR(home.y, player().defaultPosition().y, 1e-3f);
     EXPECT_TRUE(player().playerCollider->enabled()) << "the collider is back once home";
     EXPECT_EQ(player().rb->gravityScale(), 0.0f);
+}
+
+TEST_F(DunkGameTest, APerfectMoveShowsTheStarSpinningAsItFades) {
+    DunkGameController& g = Open();
+    ASSERT_TRUE(player().perfectStar);
+    UUAnimation& star = *player().perfectStar;
+    const engine::SpriteRenderer& sprite = *star.spriteRender;
+    EXPECT_FLOAT_EQ(sprite.color.a, 0.0f) << "hidden until a perfect move";
+    DropInto(FirstHoop());
+    ASSERT_TRUE(RunUntil([&] { return g.gameScore() == 1; }, 1.0));
+    EXPECT_GT(sprite.color.a, 0.9f);
+    const float before = star.transform().localEulerAngles().z;
+    Frames(6);
+    EXPECT_NEAR(star.transform().localEulerAngles().z - before, 36.0f, 0.5f) << "360 a second";
+    EXPECT_NEAR(star.transform().position().x, player().effectPerfect->transform().position().x,
+                1e-4f);
+    Seconds(0.3);
+    EXPECT_LT(sprite.color.a, 0.7f) << "fading";
+    EXPECT_GT(sprite.color.a, 0.2f);
 }
 
 TEST_F(DunkGameTest, APassFromAboveScoresOnceAndPlaysThePerfectEffect) {
