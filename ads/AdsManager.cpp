@@ -93,8 +93,13 @@ void AdsManager::Awake() {
     forceAdsPosition.clear();
     rewardAdsPosition.clear();
     engine::World::Get().DontDestroyOnLoad(entity());
+    // Without build settings there is no SDK key: the ads stay off for the run and every
+    // request continues at once, as with ads removed.
+    const bool haveKey = services::HaveBuildSettings();
+    if (!haveKey) adsEnable = false;
     if (adsEnable) AppOpenAdManager::Instance().LoadAd();
     waitRewarded = 0.2f;
+    if (!haveKey) return;
     MediationSdk& sdk = services::Mediation();
     engine::Handle<AdsManager> self(this);
     sdk.SetOnInitialized([self] {

@@ -89,9 +89,10 @@ TEST(DunkFlow, ABottomSensorEndsThePlayOneSecondLaterAndATapThenDoesNotBounce) {
 
 TEST(DunkFlow, TheBackActionWithNoHomeScreenGoesToTheHost) {
     // Opened on its own, the Dunk game finds no "Home" registered: its Home is the host's back.
-    const HubRun run = Play({"1 tap", "4 click Home"}, 8.0, kDunkScene);
+    // The desktop host asks first; a second back closes the app.
+    const HubRun run = Play({"1 tap", "4 click Home", "4.5 back"}, 8.0, kDunkScene);
     EXPECT_NE(run.events.find(R"("sdk":"host","call":"onBackClick")"), std::string::npos);
-    EXPECT_LT(run.dump["time"].get<double>(), 4.2) << "the desktop host closes the app";
+    EXPECT_LT(run.dump["time"].get<double>(), 4.7) << "the second back closes the app";
 }
 
 namespace {

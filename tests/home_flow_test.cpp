@@ -62,10 +62,11 @@ TEST(HomeFlow, AGameCardOpensItsGameOnlyWhenTheInterstitialCloses) {
 
 TEST(HomeFlow, TheBackActionInAGameGoesToTheHost) {
     // Escape on the desktop and the phone's back key both raise the back action.
-    const HubRun inGame = Play({"2 back"}, 10.0);
+    const HubRun inGame = Play({"2 back", "2.5 back"}, 10.0);
     EXPECT_NE(inGame.events.find(R"({"t":2.0,"sdk":"host","call":"onBackClick"})"),
               std::string::npos);
-    EXPECT_LT(inGame.dump["time"].get<double>(), 2.1) << "the desktop host closes the app";
+    EXPECT_LT(inGame.dump["time"].get<double>(), 2.6)
+        << "the desktop host asks, and closes the app on the second back";
 }
 
 TEST(HomeFlow, FiftyRoundTripsLeakNothingAndLogNoError) {

@@ -15,6 +15,7 @@
 #include "games/bird/Pipe.h"
 #include "shell/ScreenSwitches.h"
 
+class GameFeedback;
 class PipeRoot;
 class SoarySelectionController;
 
@@ -95,6 +96,8 @@ class BirdGameController : public engine::Behaviour {
     engine::Handle<Quill::GameStateImage> btnMusic;
     engine::Handle<engine::Entity> pipeMinSpawnPosition;
     engine::Handle<engine::Entity> pipeMaxSpawnPosition;
+    // The sounds, flash and shake of a score and a death (none: a silent, still game).
+    engine::Handle<GameFeedback> feedback;
 
   private:
     Pipe* ClonePair();

@@ -17,6 +17,7 @@
 #include "games/dunk/GroupFollowPlayer.h"
 #include "games/dunk/GroupHole.h"
 #include "shell/ScreenSwitches.h"
+#include "shell/GameFeedback.h"
 #include "shell/SoarySelectionController.h"
 
 ENGINE_REGISTER(GameDunk::DunkGameController);
@@ -40,6 +41,7 @@ void DunkGameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("holeMinPosition", holeMinPosition);
     v.Field("holeMaxPosition", holeMaxPosition);
     v.Field("groupFollowPlayer", groupFollowPlayer);
+    v.Field("feedback", feedback);
 }
 
 void DunkGameController::VisitOperations(engine::OperationVisitor& v) {
@@ -126,6 +128,7 @@ void DunkGameController::Win() {
 }
 
 void DunkGameController::Lose() {
+    if (feedback) feedback->OnDeath();
     RegeneratePositionHole();
     dialogLose->ShowDialog(true);
 }

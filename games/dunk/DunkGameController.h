@@ -16,6 +16,7 @@
 #include "framework/NavigationScene.h"
 #include "shell/ScreenSwitches.h"
 
+class GameFeedback;
 class SoarySelectionController;
 
 namespace GameBird {
@@ -123,6 +124,8 @@ class DunkGameController : public engine::Behaviour {
     engine::Handle<engine::Entity> holeMinPosition;
     engine::Handle<engine::Entity> holeMaxPosition;
     engine::Handle<GroupFollowPlayer> groupFollowPlayer;
+    // The hit sound, flash and shake of a death (none: a silent, still game).
+    engine::Handle<GameFeedback> feedback;
 
   private:
     engine::Routine IDelayBirdDie(std::uint64_t play);
