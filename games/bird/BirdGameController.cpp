@@ -12,8 +12,8 @@
 #include "games/bird/DialogRetry.h"
 #include "games/bird/DialogTap.h"
 #include "games/bird/PipeRoot.h"
-#include "shell/ScreenSwitches.h"
 #include "shell/GameFeedback.h"
+#include "shell/ScreenSwitches.h"
 #include "shell/SoarySelectionController.h"
 
 ENGINE_REGISTER(GameBird::BirdGameController);

@@ -16,8 +16,8 @@
 #include "games/dunk/DunkPlayer.h"
 #include "games/dunk/GroupFollowPlayer.h"
 #include "games/dunk/GroupHole.h"
-#include "shell/ScreenSwitches.h"
 #include "shell/GameFeedback.h"
+#include "shell/ScreenSwitches.h"
 #include "shell/SoarySelectionController.h"
 
 ENGINE_REGISTER(GameDunk::DunkGameController);
