@@ -417,3 +417,31 @@ TEST_F(DunkGameTest, SwitchesToggleTheStoredValuesAndAPointPlaysTheSwishOnlyWith
     EXPECT_EQ(g.txtScore->GetText(), "02");
     engine::EventLog::RemoveListener(listener);
 }
+
+TEST_F(DunkGameTest, TheRestPositionIsTakenAtTheFirstFlightOfTheSceneOnly) {
+    DunkGameController& g = Open();
+    Tap();
+    const engine::Vec3 rest = player().defaultPosition();
+    g.StopGame(GameState::FAIL);
+    g.Retry();
+    Seconds(1.2);
+    // Somewhere else when the next play starts: the rest position stays the first one.
+    const engine::Vec3 p = player().transform().position();
+    player().transform().SetPosition({p.x + 0.5f, p.y - 0.5f, p.z});
+    Tap();
+    EXPECT_EQ(g.gameState(), GameState::PLAYING);
+    EXPECT_FLOAT_EQ(player().defaultPosition().x, rest.x);
+    EXPECT_FLOAT_EQ(player().defaultPosition().y, rest.y);
+}
+
+TEST_F(DunkGameTest, TheFollowGroupTracksTheHeightOnlyOnceAskedTo) {
+    DunkGameController& g = Open();
+    auto& follow = *g.groupFollowPlayer;
+    const float y0 = follow.transform().position().y;
+    Tap();
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(follow.transform().position().y, y0);
+    follow.CameraMoveToCenterPlayer();
+    Frames(1);
+    EXPECT_NEAR(follow.transform().position().y, player().transform().position().y, 0.2f);
+}

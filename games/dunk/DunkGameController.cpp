@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/host/HostActivity.h"
 #include "framework/AppConstants.h"
-#include "framework/AudioSwitch.h"
 #include "framework/NavigationComponent.h"
 #include "games/bird/DialogRetry.h"
 #include "games/dunk/DialogTapDunk.h"
@@ -18,6 +17,7 @@
 #include "games/dunk/GroupFollowPlayer.h"
 #include "games/dunk/GroupHole.h"
 #include "shell/GameFeedback.h"
+#include "shell/ScreenSwitches.h"
 #include "shell/SoarySelectionController.h"
 
 ENGINE_REGISTER(GameDunk::DunkGameController);
@@ -71,11 +71,7 @@ void DunkGameController::Update() {
 void DunkGameController::OnDestroy() {
     engine::Time::SetTimeScale(1.0f);
     // The audio controller may already be gone while the app shuts down.
-    try {
-        if (AudioController* audio = AudioController::I())
-            audio->StopAudioSource(AudioController::TYPE_MUSIC);
-    } catch (...) {
-    }
+    ScreenSwitches::StopMusicQuietly();
 }
 
 // ---------------------------------------------------------------- the play
@@ -115,7 +111,7 @@ void DunkGameController::StopGame(GameState state) {
 
 void DunkGameController::GainScore() {
     ++gameScore_;
-    if (soundEnable_) PlaySound(AppConstants::SOUND_BIRD_GAIN_POINT, false);
+    if (switches_.sound) PlaySound(AppConstants::SOUND_BIRD_GAIN_POINT, false);
     ValidateScoreText();
 }
 
@@ -297,41 +293,32 @@ void DunkGameController::RegeneratePositionHole() {
 // ---------------------------------------------------------------- music and sound
 
 void DunkGameController::ValidateSettingAudio() {
-    musicEnable_ = Quill::AudioSwitch::Read(AppConstants::PREF_MUSIC);
-    soundEnable_ = Quill::AudioSwitch::Read(AppConstants::PREF_SOUND);
+    switches_.Read();
     PlayMusicIfNeccessary();
     ValidateButtonMusic();
     ValidateButtonSound();
 }
 
 void DunkGameController::PlayMusicIfNeccessary() {
-    if (!musicEnable_) return;
-    if (AudioController* audio = AudioController::I())
-        audio->PlayMusic(AppConstants::MUSIC_CHICKEN_BG, 0, true);
+    switches_.PlayMusicIfOn();
 }
 
 void DunkGameController::ValidateButtonMusic() {
-    if (musicEnable_) {
-        btnMusic->SetIndexState(1);
-    } else {
-        btnMusic->SetIndexState(0);
-        if (AudioController* audio = AudioController::I())
-            audio->StopAudioSource(AudioController::TYPE_MUSIC);
-    }
+    switches_.ShowMusic(*btnMusic);
 }
 
 void DunkGameController::ValidateButtonSound() {
-    btnSound->SetIndexState(soundEnable_ ? 1 : 0);
+    switches_.ShowSound(*btnSound);
 }
 
 void DunkGameController::OnToggleMusic() {
-    musicEnable_ = Quill::AudioSwitch::Toggle(AppConstants::PREF_MUSIC);
+    switches_.ToggleMusic();
     ValidateButtonMusic();
     PlayMusicIfNeccessary();
 }
 
 void DunkGameController::OnToggleSound() {
-    soundEnable_ = Quill::AudioSwitch::Toggle(AppConstants::PREF_SOUND);
+    switches_.ToggleSound();
     ValidateButtonSound();
 }
 
