@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "analytics/BeaconManager.h"
 #include "analytics/DateTimeText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -51,6 +52,11 @@ void RemoteConfigControl::VisitOperations(engine::OperationVisitor& v) {
 
 void RemoteConfigControl::Awake() {
     instance = this;
+    BeaconManager::startRemoteConfig = [] {
+        if (!instance) return false;
+        instance->InitializeBeacon();
+        return true;
+    };
 }
 
 void RemoteConfigControl::OnDestroy() {

@@ -1,6 +1,5 @@
 #include "analytics/BeaconManager.h"
 
-#include "ads/RemoteConfigControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -11,6 +10,7 @@ ENGINE_REGISTER(BeaconManager);
 using services::analytics::DependencyStatus;
 
 engine::Handle<BeaconManager> BeaconManager::instance;
+std::function<bool()> BeaconManager::startRemoteConfig;
 
 void BeaconManager::VisitFields(engine::FieldVisitor& v) {
     v.Field("isInitialized", isInitialized);
@@ -57,9 +57,7 @@ void BeaconManager::OnDependencyCheck(DependencyStatus status) {
     engine::Log::Info("OrbitBeacon is ready!");
     isInitialized = true;
     services::Analytics().DefaultInstance();
-    if (RemoteConfigControl::instance) {
-        RemoteConfigControl::instance->InitializeBeacon();
-    } else {
+    if (!startRemoteConfig || !startRemoteConfig()) {
         engine::Log::Error("OrbitBeacon: no remote configuration to start");
     }
 }

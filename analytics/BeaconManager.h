@@ -2,6 +2,8 @@
 // most `maxTime` checks, and once they are, starts remote configuration.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "services/analytics/AnalyticsSdk.h"
@@ -11,6 +13,9 @@ class BeaconManager : public engine::Behaviour {
 
   public:
     static engine::Handle<BeaconManager> instance;
+    // Starts remote configuration once the dependencies are available; false when there is
+    // none to start. The remote configuration control sets it while it lives.
+    static std::function<bool()> startRemoteConfig;
 
     services::analytics::DependencyStatus dependencyStatus =
         services::analytics::DependencyStatus::UnavailableOther;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/Autoplayer.h"
+
 namespace engine {
 class World;
 }
@@ -20,14 +22,6 @@ class ScriptTarget {
     virtual std::string Drag(float items) = 0;
     virtual std::string Back() = 0;
     virtual std::string Shake() = 0;
-};
-
-// The built-in player of --autoplay. Play() runs once a frame at the input phase, before
-// the input module reads what was injected, and taps (through the input module) as needed.
-class Autoplayer {
-  public:
-    virtual ~Autoplayer() = default;
-    virtual void Play(engine::World& world) = 0;
 };
 
 using AutoplayFactory = std::function<std::unique_ptr<Autoplayer>(engine::World& world)>;

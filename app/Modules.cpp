@@ -16,7 +16,9 @@
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "games/bird/BirdAutoplayer.h"
+#include "games/bird/BirdDump.h"
 #include "games/dunk/DunkAutoplayer.h"
+#include "games/dunk/DunkDump.h"
 #include "services/AdOverlay.h"
 #include "services/BuildSettings.h"
 #include "services/Services.h"
@@ -139,5 +141,5 @@ void InstallModules(engine::World& world, const AppOptions& options) {
 
     // --- game: the built-in player of --autoplay, and the app's state dump sections ---
     SetAutoplayFactory([](engine::World&) { return std::make_unique<OnScreenAutoplayer>(); });
-    Shell::AddDumpSections(world);
+    Shell::AddDumpSections(world, {GameBird::DumpControllers, GameDunk::DumpControllers});
 }

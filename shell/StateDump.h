@@ -1,13 +1,15 @@
 // The app's sections of the harness's state dump: each loaded scene with whether its root
-// view is shown, the navigation registrations by scene name, and every game controller.
+// view is shown, the navigation registrations by scene name, every game controller (each
+// game dumps its own) and the scrolling textures.
 #pragma once
 
-namespace engine {
-class World;
-}
+#include <vector>
+
+#include "shell/ControllerDump.h"
 
 namespace Shell {
 
-void AddDumpSections(engine::World& world);
+// GAMES add their controllers to the "controllers" list, in order.
+void AddDumpSections(engine::World& world, std::vector<ControllerDumper> games);
 
 }  // namespace Shell

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/render/Painter.h"
 
 namespace engine {
 namespace {
@@ -117,5 +118,35 @@ float ParticleEffect::SizeOf(const Particle& p) const {
 const std::vector<ParticleEffect*>& ParticleEffect::All() {
     return Registry();
 }
+
+void ParticleEffect::DrawInWorld(Painter& painter, const WorldView& view) const {
+    const Vec3 origin = transform().position();
+    for (const auto& p : particles()) {
+        const Vec2 c = view.ToScreen(origin + Vec3(p.position));
+        const float half = SizeOf(p) * view.pixelsPerUnit * 0.5f;
+        const ScreenQuad quad{{c.x - half, c.y - half, half * 2.0f, half * 2.0f}, c, 0.0f};
+        if (sprite) {
+            painter.DrawSprite(*sprite.get(), sprite->rect, quad, ColorOf(p));
+        } else {
+            painter.FillRect(quad, ColorOf(p));
+        }
+    }
+}
+
+namespace {
+
+// Live effects with particles join the world pass, sorted with the sprites.
+class ParticleKind final : public DrawableKind {
+  public:
+    ParticleKind() { RegisterDrawableKind(*this); }
+    void CollectWorldItems(std::vector<WorldDrawItem>& items) const override {
+        for (ParticleEffect* p : ParticleEffect::All()) {
+            if (p->particleCount() == 0 || !p->isActiveAndEnabled()) continue;
+            items.push_back({p->sortingOrder, p->transform().position().z, p->sequence(), p});
+        }
+    }
+} g_particleKind;
+
+}  // namespace
 
 }  // namespace engine

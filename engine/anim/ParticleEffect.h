@@ -9,11 +9,12 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
-class ParticleEffect : public Behaviour {
+class ParticleEffect : public Behaviour, public WorldDrawable {
     ENGINE_TYPE("ParticleEffect")
   public:
     ParticleEffect();
@@ -67,6 +68,8 @@ class ParticleEffect : public Behaviour {
     float SizeOf(const Particle& p) const;
 
     static const std::vector<ParticleEffect*>& All();
+    // Each particle as a sprite (or a small square) at its place in the world.
+    void DrawInWorld(Painter& painter, const WorldView& view) const override;
     std::uint64_t sequence() const { return sequence_; }
 
   private:

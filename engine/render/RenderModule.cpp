@@ -8,35 +8,34 @@
 #include <cmath>
 #include <tuple>
 
-#include "engine/anim/ParticleEffect.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/Graphic.h"
 
 namespace engine {
 namespace {
 
 RenderModule* g_instance = nullptr;
 
-// One thing drawn in the world pass, with its sort key.
+// One thing drawn in the world pass, with its sort key: a sprite renderer or another kind's item.
 struct WorldItem {
     int order;
     float z;
     std::uint64_t sequence;
     SpriteRenderer* sprite;
-    ParticleEffect* effect;
+    const WorldDrawable* other;
 };
+
+void FitScreenLayers() {
+    for (const DrawableKind* kind : DrawableKinds()) kind->FitScreen();
+}
 
 }  // namespace
 
 RenderModule& RenderModule::Install(World& world, const RenderOptions& options) {
     Sprite::RegisterLoader();
-    Font::RegisterLoader();
     return *world.AddModule(std::make_unique<RenderModule>(options));
 }
 
@@ -110,7 +109,7 @@ RenderModule::~RenderModule() {
 }
 
 void RenderModule::Render() {
-    for (Canvas* c : Canvas::All()) c->Fit();
+    FitScreenLayers();
     const bool due = !pendingScreenshot_.empty();
     if (!headless_ || options_.alwaysRender || due) DrawFrame(!due);
     if (due) {
@@ -129,7 +128,7 @@ void RenderModule::OnBehaviourDestroyed(Behaviour& behaviour) {
 }
 
 bool RenderModule::SaveScreenshot(const std::string& path) {
-    for (Canvas* c : Canvas::All()) c->Fit();
+    FitScreenLayers();
     DrawFrame(false);
     const bool ok = WriteScreenshot(path);
     if (!headless_) SDL_RenderPresent(renderer_);
@@ -165,7 +164,7 @@ void RenderModule::DrawFrame(bool present) {
     if (!headless_) FitWindow();
     painter_->Clear(camera != nullptr ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
     if (camera != nullptr) DrawWorld(*camera);
-    DrawCanvases();
+    DrawScreenLayers();
     ++framesDrawn_;
     if (present && !headless_) SDL_RenderPresent(renderer_);
 }
@@ -203,27 +202,23 @@ Vec2 RenderModule::WindowToScreen(float x, float y) const {
 
 void RenderModule::DrawWorld(const Camera& camera) {
     std::vector<WorldItem> items;
-    items.reserve(SpriteRenderer::All().size() + ParticleEffect::All().size());
+    items.reserve(SpriteRenderer::All().size());
     for (SpriteRenderer* r : SpriteRenderer::All()) {
         if (!r->sprite || !r->isActiveAndEnabled() || r->color.a <= 0.0f) continue;
         items.push_back({r->sortingOrder, r->transform().position().z, r->sequence(), r, nullptr});
     }
-    for (ParticleEffect* p : ParticleEffect::All()) {
-        if (p->particleCount() == 0 || !p->isActiveAndEnabled()) continue;
-        items.push_back({p->sortingOrder, p->transform().position().z, p->sequence(), nullptr, p});
-    }
+    std::vector<WorldDrawItem> others;
+    for (const DrawableKind* kind : DrawableKinds()) kind->CollectWorldItems(others);
+    for (const WorldDrawItem& o : others)
+        items.push_back({o.order, o.z, o.sequence, nullptr, o.drawable});
     // Lower sorting order first; within one, farther (greater z) first; then creation order.
     std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         return std::make_tuple(a.order, -a.z, a.sequence) <
                std::make_tuple(b.order, -b.z, b.sequence);
     });
-    const Vec3 eye = camera.transform().position();
-    const float k = camera.PixelsPerUnit();
-    const float halfW = options_.width * 0.5f;
-    const float halfH = options_.height * 0.5f;
-    auto toScreen = [&](Vec3 p) {
-        return Vec2{(p.x - eye.x) * k + halfW, (p.y - eye.y) * k + halfH};
-    };
+    const WorldView view{camera.transform().position(), camera.PixelsPerUnit(),
+                         options_.width * 0.5f, options_.height * 0.5f};
+    const float k = view.pixelsPerUnit;
     for (const WorldItem& item : items) {
         if (item.sprite != nullptr) {
             const SpriteRenderer& r = *item.sprite;
@@ -237,7 +232,7 @@ void RenderModule::DrawWorld(const Camera& camera) {
             const Vec2 size = r.LocalSize();
             const float px = flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x;
             const float py = flipY ? 1.0f - sprite.pivot.y : sprite.pivot.y;
-            const Vec2 pivot = toScreen(t.position());
+            const Vec2 pivot = view.ToScreen(t.position());
             const ScreenQuad quad{
                 {pivot.x - px * size.x * sx, pivot.y - py * size.y * sy, size.x * sx, size.y * sy},
                 pivot,
@@ -256,46 +251,13 @@ void RenderModule::DrawWorld(const Camera& camera) {
                 }
             }
         } else {
-            const ParticleEffect& e = *item.effect;
-            const Vec3 origin = e.transform().position();
-            for (const auto& p : e.particles()) {
-                const Vec2 c = toScreen(origin + Vec3(p.position));
-                const float half = e.SizeOf(p) * k * 0.5f;
-                const ScreenQuad quad{{c.x - half, c.y - half, half * 2.0f, half * 2.0f}, c, 0.0f};
-                if (e.sprite) {
-                    painter_->DrawSprite(*e.sprite.get(), e.sprite->rect, quad, e.ColorOf(p));
-                } else {
-                    painter_->FillRect(quad, e.ColorOf(p));
-                }
-            }
+            item.other->DrawInWorld(*painter_, view);
         }
     }
 }
 
-namespace {
-
-// Draws ENTITY's graphics and then its children's, depth first, with the canvas groups'
-// alpha carried down. Nested canvases draw on their own turn.
-void DrawUiTree(Painter& painter, Entity& entity, float alpha, bool isRoot) {
-    if (!entity.activeInHierarchy()) return;
-    if (!isRoot && entity.GetBehaviour<Canvas>() != nullptr) return;
-    for (auto* group : entity.GetBehaviours<CanvasGroup>()) {
-        if (!group->enabled()) continue;
-        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-    }
-    for (auto& b : entity.behaviours()) {
-        auto* g = dynamic_cast<Graphic*>(b.get());
-        if (g == nullptr || !g->enabled() || g->IsDestroying() || alpha <= 0.0f) continue;
-        g->Draw(painter, alpha);
-    }
-    for (auto& child : entity.children()) DrawUiTree(painter, *child, alpha, false);
-}
-
-}  // namespace
-
-void RenderModule::DrawCanvases() {
-    for (Canvas* canvas : Canvas::InDrawOrder())
-        DrawUiTree(*painter_, canvas->entity(), 1.0f, true);
+void RenderModule::DrawScreenLayers() {
+    for (const DrawableKind* kind : DrawableKinds()) kind->DrawScreen(*painter_);
 }
 
 SDL_Texture* RenderModule::TextureOf(const std::shared_ptr<const SpriteTexture>& texture) {
@@ -312,15 +274,15 @@ SDL_Texture* RenderModule::TextureOf(const std::shared_ptr<const SpriteTexture>&
     return made;
 }
 
-TTF_Font* RenderModule::FontOf(const Font& font, int pixelSize) {
+TTF_Font* RenderModule::FontOf(const std::string& path, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 1000);
-    const auto key = std::make_pair(font.path, pixelSize);
+    const auto key = std::make_pair(path, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
         Log::Error(std::string("Cannot start the font library: ") + TTF_GetError());
     }
-    TTF_Font* opened = TTF_OpenFont(font.path.c_str(), pixelSize);
-    if (opened == nullptr) Log::Error("Cannot open font '" + font.path + "': " + TTF_GetError());
+    TTF_Font* opened = TTF_OpenFont(path.c_str(), pixelSize);
+    if (opened == nullptr) Log::Error("Cannot open font '" + path + "': " + TTF_GetError());
     fonts_[key] = opened;
     return opened;
 }

@@ -1,6 +1,7 @@
 // The render module owns the SDL window and renderer (or the offscreen target when
 // headless) and draws, in the render phase: the world seen by the drawing camera
-// (sprite renderers and particle effects, sorted), then every UI canvas in sorting order.
+// (sprite renderers and the world items of every drawable kind, such as particle effects,
+// sorted), then every kind's screen layer (the UI canvases). See engine/render/Drawable.h.
 //
 // Headless runs draw only when a screenshot is due (alwaysRender draws every frame, for
 // benchmarks), so tests pay nothing for rendering.
@@ -27,7 +28,6 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class Camera;
-class Font;
 class SpriteTexture;
 
 struct RenderOptions {
@@ -78,8 +78,9 @@ class RenderModule final : public WorldModule {
 
     // The GPU (or software) texture of a sprite texture, made on first use.
     SDL_Texture* TextureOf(const std::shared_ptr<const SpriteTexture>& texture);
-    // The font opened at a pixel size, cached; none (logged once) when it cannot be opened.
-    TTF_Font* FontOf(const Font& font, int pixelSize);
+    // The font file at PATH opened at a pixel size, cached; none (logged once) when it
+    // cannot be opened.
+    TTF_Font* FontOf(const std::string& path, int pixelSize);
     // A cached texture that a behaviour owns (a text label's rendering), dropped with it.
     SDL_Texture* CachedTexture(const Behaviour& owner) const;
     void SetCachedTexture(const Behaviour& owner, SDL_Texture* texture);
@@ -93,7 +94,7 @@ class RenderModule final : public WorldModule {
   private:
     void FitWindow();
     void DrawWorld(const Camera& camera);
-    void DrawCanvases();
+    void DrawScreenLayers();
     bool WriteScreenshot(const std::string& path);
 
     RenderOptions options_;

@@ -139,7 +139,7 @@ void Text::Draw(Painter& painter, float alpha) {
     }
     SDL_Texture* texture = module.CachedTexture(*this);
     if (texture == nullptr || key != renderedKey_) {
-        TTF_Font* ttf = module.FontOf(*font.get(), pixelSize);
+        TTF_Font* ttf = module.FontOf(font->path, pixelSize);
         if (ttf == nullptr) return;
         TTF_SetFontWrappedAlign(ttf, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                      : column == 1 ? TTF_WRAPPED_ALIGN_CENTER

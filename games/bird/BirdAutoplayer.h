@@ -4,9 +4,9 @@
 // clicks Retry like a player.
 #pragma once
 
-#include "app/AppHooks.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "framework/Autoplayer.h"
 
 namespace GameBird {
 

@@ -6,8 +6,8 @@
 // loss it clicks Retry like a player.
 #pragma once
 
-#include "app/AppHooks.h"
 #include "engine/core/Math.h"
+#include "framework/Autoplayer.h"
 
 namespace GameDunk {
 
