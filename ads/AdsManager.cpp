@@ -194,8 +194,14 @@ void AdsManager::ShowInterAds(Completion actionDone, const std::string& position
         *ran = true;
         if (actionDone) actionDone();
     };
+    if (!instance) {
+        // A game scene opened on its own has no ad manager (the boot scene brings it): that
+        // is no failure, the caller just goes on.
+        engine::Log::Info("OrbitAdsManager: no ad manager is registered; the action runs at once");
+        once();
+        return;
+    }
     try {
-        if (!instance) throw std::runtime_error("no ad manager is registered");
         instance->ShowAdUnit(once, position, ignore_ads_interval);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("OrbitAdsManager: ShowInterAds failed: ") + e.what());

@@ -172,10 +172,9 @@ TEST(DunkFlow, TenMinutesOfAutoplayScoreAHundredUnderItsOwnKey) {
     EXPECT_FALSE(prefs.contains("PREF_SOARY_SPACE_HS"));
     EXPECT_EQ(Dunk(run)["obstacles"], 20);
     // Opened on its own the scene has no ad manager (the boot scene brings it): each Retry's
-    // ad step says so and goes on. No other error.
-    for (const auto& line : ErrorLines(run.log)) {
-        EXPECT_NE(line.find("ShowInterAds failed: no ad manager is registered"), std::string::npos)
-            << line;
-    }
+    // ad step says so as information and goes on.
+    EXPECT_TRUE(ErrorLines(run.log).empty()) << run.log.substr(0, 2000);
+    EXPECT_NE(run.log.find("no ad manager is registered; the action runs at once"),
+              std::string::npos);
     EXPECT_EQ(run.log.find("Die by"), std::string::npos) << "it only ever lets go";
 }
