@@ -175,22 +175,10 @@ int Run(const AppOptions& options) {
         return status;
     }
 
-    if (!options.services.empty()) {
-        const ServicesLoader& load = GetServicesLoader();
-        if (!load) return Fail(kExitFailed, "--services is not available yet");
-        if (!load(options.services, error)) return Fail(kExitBadInput, error);
+    if (!options.services.empty() && !GetServicesLoader()(options.services, error)) {
+        return Fail(kExitBadInput, error);
     }
-    if (options.autoplay) {
-        const AutoplayFactory& make = GetAutoplayFactory();
-        std::unique_ptr<Autoplayer> player = make ? make(*world) : nullptr;
-        if (!player)
-            return Fail(kExitFailed, "--autoplay is not available yet (no game provides a player)");
-        driver->SetAutoplayer(std::move(player));
-    }
-    if (!options.screenshot.empty() && !GetScreenshotFunction()) {
-        return Fail(kExitFailed,
-                    "--screenshot is not available yet (no render module draws frames)");
-    }
+    if (options.autoplay) driver->SetAutoplayer(GetAutoplayFactory()(*world));
     if (!options.headless && !WindowProvided()) {
         return Fail(kExitFailed,
                     "the game window is not available yet (no render module); try --headless");

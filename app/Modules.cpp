@@ -1,6 +1,7 @@
-// The one place where each part of the engine and the platform layer joins a run. Each
-// owner fills in its own section; the order of sections is the order modules take their
-// turn within a frame phase.
+// The one place where each part of the engine and the platform layer joins a run. The order
+// of sections is the order modules take their turn within a frame phase. (Animation and UI
+// need no module: their behaviours run in the world's phases, and the render module draws
+// them through their drawable kinds.)
 #include "app/Modules.h"
 
 #include <filesystem>
@@ -75,9 +76,6 @@ class OnScreenAutoplayer final : public Autoplayer {
 }  // namespace
 
 void InstallModules(engine::World& world, const AppOptions& options) {
-    (void)world;
-    (void)options;
-
     // --- input (InputModule): mouse, touch, keys, accelerometer ---
     engine::InputModule& input = engine::InputModule::Install(world);
     SetScriptTarget(std::make_unique<InputScriptTarget>(input));
@@ -90,10 +88,6 @@ void InstallModules(engine::World& world, const AppOptions& options) {
 
     // --- audio (AudioModule) ---
     engine::AudioModule::Install(world);
-
-    // --- animation (anim) ---
-
-    // --- UI (ui) ---
 
     // --- render (RenderModule): opens the window unless headless ---
     engine::RenderOptions render;

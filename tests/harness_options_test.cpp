@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppHooks.h"
 #include "app/AppOptions.h"
 #include "app/Modules.h"
 #include "tests/harness_support.h"
@@ -127,43 +126,6 @@ TEST(HarnessOptions, TheBinaryPrintsUsageAndExits2OnBadArguments) {
     const auto help = harness::RunSoary({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--dump-state FILE"), std::string::npos);
-}
-
-// What the installed modules provide decides whether these options can work yet.
-TEST(HarnessOptions, OptionsWithoutTheirPartSaySoAndFail) {
-    {
-        engine::World world(
-            engine::WorldConfig{.headless = true, .assetsDir = harness::FixtureAssets()});
-        InstallModules(world, AppOptions{});
-    }
-    struct Case {
-        bool available;
-        std::vector<std::string> args;
-        const char* message;
-    };
-    const Case cases[] = {
-        {static_cast<bool>(GetServicesLoader()),
-         {"--services", "none.json"},
-         "--services is not available yet"},
-        {static_cast<bool>(GetAutoplayFactory()),
-         {"--autoplay"},
-         "--autoplay is not available yet"},
-        {static_cast<bool>(GetScreenshotFunction()),
-         {"--screenshot", "x.png"},
-         "--screenshot is not available yet"},
-    };
-    ResetAppHooks();
-    int checked = 0;
-    for (const auto& c : cases) {
-        if (c.available) continue;
-        std::vector<std::string> args = {"--headless", "--frames", "1"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const auto r = harness::RunSoary(args);
-        EXPECT_NE(r.status, 0);
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        ++checked;
-    }
-    if (checked == 0) GTEST_SKIP() << "every optional part is installed";
 }
 
 }  // namespace

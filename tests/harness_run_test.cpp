@@ -125,9 +125,6 @@ TEST_F(HarnessRun, TwoRunsWithTheSameSeedAndScriptWriteTheSameFiles) {
 }
 
 TEST_F(HarnessRun, TwoRunsOfTheGameWithTheSameSeedAndScriptWriteTheSameFiles) {
-    if (!harness::FileExists(std::string(SOARY_SOURCE_DIR) + "/assets/scenes/build.json")) {
-        GTEST_SKIP() << "the game's scenes are not there yet";
-    }
     ExpectRepeatable(
         dir_, std::string(SOARY_SOURCE_DIR) + "/assets",
         "2 tap\n2.3 tap\n2.6 tap\n3 tap\n3.4 tap\n4 tap\n6 back\n8 click Retry\n9 tap\n");

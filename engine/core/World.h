@@ -219,7 +219,6 @@ class World {
     static int AssignScene(Entity& root, Scene* scene);
     Scene* BuildScene(const std::string& name, const nlohmann::ordered_json& json,
                       const std::string& file, std::string& error);
-    void ActivateTree(Entity& e);
     void ReadBuildList();
 
     WorldConfig config_;
