@@ -19,6 +19,13 @@ class CameraAnchor : public engine::Behaviour {
         TopCenter = 7,
         TopRight = 8,
     };
+    static constexpr engine::EnumName kAnchorTypeNames[] = {
+        {"BottomLeft", 0}, {"BottomCenter", 1}, {"BottomRight", 2},
+        {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+        {"TopLeft", 6},    {"TopCenter", 7},    {"TopRight", 8}};
+    friend constexpr std::span<const engine::EnumName> EnumNamesOf(AnchorType) {
+        return kAnchorTypeNames;
+    }
 
     void VisitFields(engine::FieldVisitor& v) override;
     void Start() override;

@@ -8,6 +8,11 @@ class InfinityRotate : public engine::Behaviour {
     ENGINE_TYPE("InfinityRotate")
   public:
     enum class RotateDirection : int { FOWARD = 0, BACKWARD = 1, LEFT = 2, RIGHT = 3 };
+    static constexpr engine::EnumName kRotateDirectionNames[] = {
+        {"FOWARD", 0}, {"BACKWARD", 1}, {"LEFT", 2}, {"RIGHT", 3}};
+    friend constexpr std::span<const engine::EnumName> EnumNamesOf(RotateDirection) {
+        return kRotateDirectionNames;
+    }
 
     void VisitFields(engine::FieldVisitor& v) override;
     void Awake() override;

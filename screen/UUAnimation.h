@@ -14,6 +14,12 @@ class UUAnimation : public engine::Behaviour {
   public:
     enum class Type : int { Scale = 0, Rotate = 1, Fade = 2 };
     enum class FadeTarget : int { SpriteRenderer = 0, Image = 1 };
+    static constexpr engine::EnumName kTypeNames[] = {{"Scale", 0}, {"Rotate", 1}, {"Fade", 2}};
+    friend constexpr std::span<const engine::EnumName> EnumNamesOf(Type) { return kTypeNames; }
+    static constexpr engine::EnumName kFadeTargetNames[] = {{"SpriteRenderer", 0}, {"Image", 1}};
+    friend constexpr std::span<const engine::EnumName> EnumNamesOf(FadeTarget) {
+        return kFadeTargetNames;
+    }
 
     void VisitFields(engine::FieldVisitor& v) override;
     void VisitOperations(engine::OperationVisitor& v) override;

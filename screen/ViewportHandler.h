@@ -11,6 +11,10 @@ class ViewportHandler : public engine::Behaviour {
     ENGINE_TYPE("ViewportHandler")
   public:
     enum class Constraint : int { Landscape = 0, Portrait = 1 };
+    static constexpr engine::EnumName kConstraintNames[] = {{"Landscape", 0}, {"Portrait", 1}};
+    friend constexpr std::span<const engine::EnumName> EnumNamesOf(Constraint) {
+        return kConstraintNames;
+    }
 
     void VisitFields(engine::FieldVisitor& v) override;
     // The handler computes once, when it is created.

@@ -9,6 +9,12 @@ using namespace engine;
 
 namespace {
 
+enum class Mode { Off = 0, Slow = 1, Fast = 5 };
+inline constexpr EnumName kModeNames[] = {{"Off", 0}, {"Slow", 1}, {"Fast", 5}};
+constexpr std::span<const EnumName> EnumNamesOf(Mode) {
+    return kModeNames;
+}
+
 class Linker : public Behaviour {
     ENGINE_TYPE("Test.Linker")
   public:
@@ -21,7 +27,9 @@ class Linker : public Behaviour {
     Handle<Entity> target;
     Handle<Linker> peer;
     std::vector<int> values;
+    Mode mode = Mode::Off;
     void VisitFields(FieldVisitor& v) override {
+        v.Field("mode", mode);
         v.Field("count", count);
         v.Field("speed", speed);
         v.Field("flag", flag);
@@ -79,6 +87,19 @@ TEST_F(SceneLoaderTest, ReadsFieldsAndResolvesReferences) {
     EXPECT_EQ(la->values, (std::vector<int>{4, 5}));
 }
 
+TEST_F(SceneLoaderTest, EnumFieldsReadByNameOrByNumber) {
+    std::string error;
+    Scene* s = world->LoadSceneFromJson("Enums", nlohmann::ordered_json::parse(R"({"entities": [
+        {"name": "ByName", "behaviours": [{"type": "Test.Linker", "fields": {"mode": "Fast"}}]},
+        {"name": "ByNumber", "behaviours": [{"type": "Test.Linker", "fields": {"mode": 1}}]},
+        {"name": "Default", "behaviours": [{"type": "Test.Linker"}]}]})"),
+                                        error, "enums.json");
+    ASSERT_NE(s, nullptr) << error;
+    EXPECT_EQ(world->FindEntity("ByName")->GetBehaviour<Linker>()->mode, Mode::Fast);
+    EXPECT_EQ(world->FindEntity("ByNumber")->GetBehaviour<Linker>()->mode, Mode::Slow);
+    EXPECT_EQ(world->FindEntity("Default")->GetBehaviour<Linker>()->mode, Mode::Off);
+}
+
 TEST_F(SceneLoaderTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
     struct Case {
         const char* json;
@@ -106,6 +127,9 @@ TEST_F(SceneLoaderTest, BadFilesNameTheFileThePathAndWhatWasExpected) {
         {R"({"entities": [{"children": [{"template": "../../etc/passwd"}]}]})",
          "bad.json: /entities/0/children/0/template: missing template '../../etc/passwd' (bad "
          "template name"},
+        {R"({"entities": [{"behaviours": [{"type": "Test.Linker", "fields": {"mode": "Medium"}}]}]})",
+         "bad.json: /entities/0/behaviours/0/fields/mode: expected one of \"Off\", \"Slow\", "
+         "\"Fast\" (or its number), got a string"},
         {R"({"entities": [{"id": "x"}, {"id": "x"}]})",
          "bad.json: /entities/1/id: duplicate id 'x'"},
     };

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -63,6 +64,23 @@ concept VisitableStruct = requires(T& t, FieldVisitor& v) {
     t.VisitFields(v);
 };
 
+// One value of an enum as scene files name it ("drawMode": "Sliced").
+struct EnumName {
+    std::string_view name;
+    int value;
+};
+
+// An enum whose values scene files may give by name: next to the enum, a function
+// `EnumNamesOf(E)` that ADL finds (a hidden friend for an enum inside a class) returns them.
+//   inline constexpr engine::EnumName kDrawModeNames[] = {{"Simple", 0}, {"Sliced", 1}};
+//   constexpr std::span<const engine::EnumName> EnumNamesOf(SpriteDrawMode) {
+//       return kDrawModeNames;
+//   }
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    { EnumNamesOf(e) } -> std::convertible_to<std::span<const EnumName>>;
+};
+
 class FieldVisitor {
   public:
     virtual ~FieldVisitor() = default;
@@ -87,11 +105,21 @@ class FieldVisitor {
     void Field(std::string_view name, Vec3& v) { Vector3(name, v); }
     void Field(std::string_view name, Color& v) { Colour(name, v); }
 
+    // An enum field with names: read by name or by number; everything else sees its number.
+    virtual void NamedInt(std::string_view name, int& value, std::span<const EnumName> names) {
+        (void)names;
+        Int(name, value);
+    }
+
     template <class E>
     requires std::is_enum_v<E>
     void Field(std::string_view name, E& v) {
         int i = static_cast<int>(v);
-        Int(name, i);
+        if constexpr (NamedEnum<E>) {
+            NamedInt(name, i, EnumNamesOf(v));
+        } else {
+            Int(name, i);
+        }
         v = static_cast<E>(i);
     }
 

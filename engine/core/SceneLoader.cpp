@@ -129,6 +129,28 @@ class JsonFieldReader final : public FieldVisitor {
             }
         }
     }
+    void NamedInt(std::string_view name, int& value, std::span<const EnumName> names) override {
+        std::string p;
+        const Json* j = Lookup(name, p);
+        if (j == nullptr) return;
+        if (!j->is_string()) {
+            Int(name, value);  // older files give the number
+            return;
+        }
+        const std::string given = j->get<std::string>();
+        for (const EnumName& n : names) {
+            if (n.name == given) {
+                value = n.value;
+                return;
+            }
+        }
+        std::string expected = "one of";
+        for (const EnumName& n : names) {
+            expected +=
+                std::string(&n == names.data() ? " \"" : ", \"") + std::string(n.name) + "\"";
+        }
+        Expected(p, expected + " (or its number)", *j);
+    }
     void Float(std::string_view name, float& value) override {
         std::string p;
         if (const Json* j = Lookup(name, p)) {

@@ -12,6 +12,11 @@ namespace engine {
 
 // Scene files write the number: 0 dynamic, 1 kinematic, 2 static.
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
+inline constexpr EnumName kRigidbodyType2DNames[] = {
+    {"Dynamic", 0}, {"Kinematic", 1}, {"Static", 2}};
+constexpr std::span<const EnumName> EnumNamesOf(RigidbodyType2D) {
+    return kRigidbodyType2DNames;
+}
 enum class ForceMode2D { Force = 0, Impulse = 1 };
 
 class Rigidbody2D final : public Behaviour {

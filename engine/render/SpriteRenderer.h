@@ -11,6 +11,10 @@
 namespace engine {
 
 enum class SpriteDrawMode { Simple = 0, Sliced = 1, Tiled = 2 };
+inline constexpr EnumName kSpriteDrawModeNames[] = {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}};
+constexpr std::span<const EnumName> EnumNamesOf(SpriteDrawMode) {
+    return kSpriteDrawModeNames;
+}
 
 class SpriteRenderer : public Behaviour {
     ENGINE_TYPE("SpriteRenderer")

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
@@ -27,6 +28,10 @@ enum class LoopType {
     Yoyo,         // loops go forth and back (each direction is one loop)
     Incremental,  // each loop starts where the last ended and adds the same change
 };
+inline constexpr EnumName kLoopTypeNames[] = {{"Restart", 0}, {"Yoyo", 1}, {"Incremental", 2}};
+constexpr std::span<const EnumName> EnumNamesOf(LoopType) {
+    return kLoopTypeNames;
+}
 
 enum class RotateMode {
     Fast,           // the shortest way round: never more than 180 degrees

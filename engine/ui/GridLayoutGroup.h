@@ -33,6 +33,16 @@ class GridLayoutGroup : public Behaviour {
     enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+    static constexpr engine::EnumName kCornerNames[] = {
+        {"UpperLeft", 0}, {"UpperRight", 1}, {"LowerLeft", 2}, {"LowerRight", 3}};
+    friend constexpr std::span<const engine::EnumName> EnumNamesOf(Corner) { return kCornerNames; }
+    static constexpr engine::EnumName kAxisNames[] = {{"Horizontal", 0}, {"Vertical", 1}};
+    friend constexpr std::span<const engine::EnumName> EnumNamesOf(Axis) { return kAxisNames; }
+    static constexpr engine::EnumName kConstraintNames[] = {
+        {"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}};
+    friend constexpr std::span<const engine::EnumName> EnumNamesOf(Constraint) {
+        return kConstraintNames;
+    }
 
     // --- fields (scene JSON) ---
     RectOffset padding;                      // "padding": {"left", "right", "top", "bottom"}

@@ -12,6 +12,14 @@ class Image : public Graphic {
   public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
+    static constexpr engine::EnumName kTypeNames[] = {
+        {"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}};
+    friend constexpr std::span<const engine::EnumName> EnumNamesOf(Type) { return kTypeNames; }
+    static constexpr engine::EnumName kFillMethodNames[] = {
+        {"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 4}};
+    friend constexpr std::span<const engine::EnumName> EnumNamesOf(FillMethod) {
+        return kFillMethodNames;
+    }
 
     // --- fields (scene JSON) ---
     SpriteRef sprite;          // "sprite" (none draws a plain colour rectangle)

@@ -24,6 +24,14 @@ enum class TextAnchor {
     LowerRight = 8,
 };
 
+inline constexpr EnumName kTextAnchorNames[] = {
+    {"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+    {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+    {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
+constexpr std::span<const EnumName> EnumNamesOf(TextAnchor) {
+    return kTextAnchorNames;
+}
+
 class Text : public Graphic {
     ENGINE_TYPE("Text")
   public:

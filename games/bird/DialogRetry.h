@@ -16,6 +16,9 @@ class DialogRetry : public Quill::BaseUIDialog {
     ENGINE_TYPE("DialogRetry")
   public:
     enum class Type : int { None = 0, DialogWin = 1, DialogLose = 2, DialogPause = 3 };
+    static constexpr engine::EnumName kTypeNames[] = {
+        {"None", 0}, {"DialogWin", 1}, {"DialogLose", 2}, {"DialogPause", 3}};
+    friend constexpr std::span<const engine::EnumName> EnumNamesOf(Type) { return kTypeNames; }
 
     void VisitFields(engine::FieldVisitor& v) override;
 
