@@ -5,12 +5,15 @@
 #include "ads/RemoteConfigControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/tween/Tween.h"
+#include "screen/ProgressBar.h"
 
 ENGINE_REGISTER(SplashController);
 
 void SplashController::VisitFields(engine::FieldVisitor& v) {
     v.Field("navScene", navScene);
     v.Field("ACTION_TO_GAME", ACTION_TO_GAME);
+    v.Field("progressBar", progressBar);
 }
 
 void SplashController::VisitOperations(engine::OperationVisitor& v) {
@@ -33,8 +36,22 @@ engine::Routine SplashController::IDelayToGame() {
         engine::Log::Info("SplashController: no remote configuration; waiting the default " +
                           std::to_string(seconds) + " s");
     }
+    FillProgressBar(static_cast<float>(seconds));
     co_await engine::WaitForSeconds{static_cast<float>(seconds)};
     navigateToGame();
+}
+
+void SplashController::FillProgressBar(float seconds) {
+    if (!progressBar) return;
+    progressBar->SetDuration(seconds);
+    progressBar->SetProgress(0.0f);
+    engine::Handle<ProgressBar> bar = progressBar;
+    engine::Tween::Value(0.0f, seconds, seconds,
+                         [bar](float value) {
+                             if (bar) bar->SetProgress(value);
+                         })
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(*progressBar);
 }
 
 void SplashController::navigateToGame() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/host/QuitConfirmation.h"
 #include "framework/NavigationComponent.h"
 #include "framework/NavigationScene.h"
 #include "games/bird/BirdController.h"
@@ -11,6 +12,11 @@
 #include "games/bird/DialogTap.h"
 #include "games/bird/Pipe.h"
 #include "games/bird/PipeRoot.h"
+#include "games/dunk/DialogTapDunk.h"
+#include "games/dunk/DunkGameController.h"
+#include "games/dunk/DunkPlayer.h"
+#include "games/dunk/GroupHole.h"
+#include "screen/UIScrollImage.h"
 
 namespace Shell {
 
@@ -61,30 +67,75 @@ int PipePairs(const PipeRoot& strip) {
     return count;
 }
 
-Json BirdPosition(const GameBird::BirdGameController& game) {
+template <class Game>
+Json BirdPosition(const Game& game) {
     if (!game.bird) return nullptr;
     const engine::Vec3 p = game.bird->transform().position();
     return Json::array({p.x, p.y});
 }
 
+// The keys every game controller shares; OBSTACLES counts its pipe pairs or hoop groups.
+template <class Game>
+Json GameKeys(const Game& game, int obstacles) {
+    const engine::Scene* scene = game.entity().scene();
+    return Json{
+        {"type", game.TypeName()},
+        {"scene", scene != nullptr ? scene->name() : ""},
+        {"gameState", std::string(GameStateName(game.gameState()))},
+        {"gameScore", game.gameScore()},
+        {"tapGuideShown", game.dialogTap && game.dialogTap->IsVisible()},
+        {"loseDialogShown", game.dialogLose && game.dialogLose->IsVisible()},
+        {"birdVisible",
+         game.bird && game.bird->spriteRenderer && game.bird->spriteRenderer->enabled()},
+        {"obstacles", obstacles},
+        {"scoreLabel", game.txtScore ? game.txtScore->GetText() : ""},
+        {"scoreLabelShown", game.txtScore && game.txtScore->isActiveAndEnabled()},
+        {"birdPosition", BirdPosition(game)},
+    };
+}
+
+// Each live hoop group in child order, with what the spawn plan gave it.
+Json HoopGroups(const std::vector<GameDunk::GroupHole*>& groups) {
+    Json list = Json::array();
+    for (const GameDunk::GroupHole* group : groups) {
+        list.push_back(Json{{"spawn", group->spawnNumber},
+                            {"type", group->holeType},
+                            {"x", group->spawnPosition.x},
+                            {"y", group->spawnPosition.y},
+                            {"tilted", group->isRotate},
+                            {"angle", group->angle},
+                            {"moving", group->isMoving}});
+    }
+    return list;
+}
+
 Json Controllers(const engine::World& world) {
     Json list = Json::array();
     for (auto* game : world.FindObjectsOfType<GameBird::BirdGameController>(true)) {
-        const engine::Scene* scene = game->entity().scene();
-        list.push_back(Json{
-            {"type", game->TypeName()},
-            {"scene", scene != nullptr ? scene->name() : ""},
-            {"gameState", std::string(GameStateName(game->gameState()))},
-            {"gameScore", game->gameScore()},
-            {"tapGuideShown", game->dialogTap && game->dialogTap->IsVisible()},
-            {"loseDialogShown", game->dialogLose && game->dialogLose->IsVisible()},
-            {"birdVisible",
-             game->bird && game->bird->spriteRenderer && game->bird->spriteRenderer->enabled()},
-            {"obstacles", game->pipes ? PipePairs(*game->pipes) : 0},
-            {"scoreLabel", game->txtScore ? game->txtScore->GetText() : ""},
-            {"scoreLabelShown", game->txtScore && game->txtScore->isActiveAndEnabled()},
-            {"birdPosition", BirdPosition(*game)},
-        });
+        Json keys = GameKeys(*game, game->pipes ? PipePairs(*game->pipes) : 0);
+        keys["stripX"] = game->pipes ? game->pipes->transform().position().x : 0.0f;
+        list.push_back(std::move(keys));
+    }
+    for (auto* game : world.FindObjectsOfType<GameDunk::DunkGameController>(true)) {
+        const auto groups = game->Groups();
+        Json keys = GameKeys(*game, static_cast<int>(groups.size()));
+        keys["spawnIndex"] = game->currentSpawnIndex();
+        keys["deathPending"] = game->deathPending();
+        keys["groups"] = HoopGroups(groups);
+        list.push_back(std::move(keys));
+    }
+    return list;
+}
+
+// Every scrolling texture with its offset in texture widths (the ground strips).
+Json ScrollImages(const engine::World& world) {
+    Json list = Json::array();
+    for (auto* scroll : world.FindObjectsOfType<UIScrollImage>(true)) {
+        const engine::Scene* scene = scroll->entity().scene();
+        list.push_back(Json{{"name", scroll->entity().name()},
+                            {"scene", scene != nullptr ? scene->name() : ""},
+                            {"offset", scroll->rawImage ? scroll->rawImage->uvRect.x : 0.0f},
+                            {"speed", scroll->speed}});
     }
     return list;
 }
@@ -95,6 +146,8 @@ void AddDumpSections(engine::World& world) {
     world.AddDumpSection("scenes", [&world] { return Scenes(world); });
     world.AddDumpSection("navigation", [] { return Navigation(); });
     world.AddDumpSection("controllers", [&world] { return Controllers(world); });
+    world.AddDumpSection("quitConfirmShown", [] { return engine::QuitConfirmation::IsOpen(); });
+    world.AddDumpSection("scrollImages", [&world] { return ScrollImages(world); });
 }
 
 }  // namespace Shell

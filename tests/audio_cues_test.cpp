@@ -106,7 +106,7 @@ TEST(AudioCues, ABadClipAddressIsLoggedAndPlaysNothing) {
         struct Address {
             int group, sound;
         };
-        const Address bad[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 3}};
+        const Address bad[] = {{-1, 0}, {99, 0}, {0, -1}, {0, 3}};
         for (const Address& a : bad) {
             SCOPED_TRACE(std::to_string(a.group) + "/" + std::to_string(a.sound));
             errors.clear();

@@ -17,6 +17,7 @@
 #include "games/bird/DialogRetry.h"
 #include "games/bird/DialogTap.h"
 #include "games/bird/PipeRoot.h"
+#include "shell/GameFeedback.h"
 #include "shell/SoarySelectionController.h"
 
 ENGINE_REGISTER(GameBird::BirdGameController);
@@ -42,6 +43,7 @@ void BirdGameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("btnMusic", btnMusic);
     v.Field("pipeMinSpawnPosition", pipeMinSpawnPosition);
     v.Field("pipeMaxSpawnPosition", pipeMaxSpawnPosition);
+    v.Field("feedback", feedback);
 }
 
 void BirdGameController::VisitOperations(engine::OperationVisitor& v) {
@@ -112,6 +114,7 @@ void BirdGameController::Win() {
 }
 
 void BirdGameController::Lose() {
+    if (feedback) feedback->OnDeath();
     RegeneratePositionPipe();
     dialogLose->ShowDialog(true);
 }

@@ -14,6 +14,7 @@
 #include "framework/NavigationScene.h"
 #include "games/bird/Pipe.h"
 
+class GameFeedback;
 class PipeRoot;
 class SoarySelectionController;
 
@@ -94,6 +95,8 @@ class BirdGameController : public engine::Behaviour {
     engine::Handle<Quill::GameStateImage> btnMusic;
     engine::Handle<engine::Entity> pipeMinSpawnPosition;
     engine::Handle<engine::Entity> pipeMaxSpawnPosition;
+    // The sounds, flash and shake of a score and a death (none: a silent, still game).
+    engine::Handle<GameFeedback> feedback;
 
   private:
     Pipe* ClonePair();
