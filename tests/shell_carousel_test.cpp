@@ -159,6 +159,10 @@ TEST_F(CarouselTurnTest, ThePositionIsReportedWithinOneTurnOfTheItems) {
         EXPECT_FLOAT_EQ(cell->animator->speed, 0.0f) << "a cell's pose follows the position only";
     });
     EXPECT_GT(cells, 0);
+
+    selection->scrollView->UpdateData({});  // an empty carousel keeps its raw position
+    EXPECT_FLOAT_EQ(selection->scrollView->GetCurrentPosition(),
+                    selection->scrollView->currentPosition());
 }
 
 }  // namespace
