@@ -160,6 +160,8 @@ TEST_F(CarouselTurnTest, ThePositionIsReportedWithinOneTurnOfTheItems) {
     });
     EXPECT_GT(cells, 0);
 
+    selection->scrollView->UpdateData({selection->cells[0]});  // one item: every turn is whole
+    EXPECT_FLOAT_EQ(selection->scrollView->GetCurrentPosition(), 0.0f);
     selection->scrollView->UpdateData({});  // an empty carousel keeps its raw position
     EXPECT_FLOAT_EQ(selection->scrollView->GetCurrentPosition(),
                     selection->scrollView->currentPosition());
