@@ -267,3 +267,17 @@ TEST_F(BirdGameTest, ABottomPieceDiffersFromTheTopWheneverTheListsAllowIt) {
         EXPECT_EQ(p->indexBottom, 0) << "one bottom piece: it is used whatever the top";
     }
 }
+
+TEST_F(BirdGameTest, ARetryAfterAScoringPlayStartsTheNextPlayAtZero) {
+    BirdGameController& g = Open();
+    g.TapToPlay();
+    g.SetGameScore(7);
+    g.ValidateScoreText();
+    ASSERT_EQ(g.txtScore->GetText(), "07");
+    auto* wall = world().FindEntity("Ground")->GetBehaviour<engine::Collider2D>();
+    g.bird->OnTriggerEnter2D(*wall);
+    ASSERT_EQ(g.gameState(), GameState::FAIL);
+    g.Retry();
+    g.TapToPlay();
+    EXPECT_EQ(g.txtScore->GetText(), "00") << "the label the new play shows";
+}
