@@ -1,5 +1,6 @@
 // Template instances: overrides of the entities inside them, nested instances, what a bad
-// override says, and that the template itself never changes.
+// override says, and that the template itself never changes. Scene variants: a scene declared
+// as another plus changes.
 #include <gtest/gtest.h>
 
 #include "engine/core/Assets.h"
@@ -219,6 +220,70 @@ TEST_F(SceneTemplatesTest, BadOverridesNameTheFileThePathAndWhatWasExpected) {
                          ": /entity/children/0/overrides/top/behaviours/Test.Part/count: expected "
                          "an integer, got a string (instanced at test.json: /entities/0)");
     EXPECT_EQ(world->entityCount(), 0) << "a failed load leaves nothing behind";
+}
+
+TEST_F(SceneTemplatesTest, AVariantIsItsBaseSceneWithItsChanges) {
+    std::string error;
+    Scene* scene = Load(R"({"variantOf": "VariantBase",
+        "overrides": {
+          "a": {"name": "A2", "transform": {"position": [4, 5]},
+                "behaviours": {"second": {"count": 7}}},
+          "b": {"active": false, "behaviours": {"Test.Part": {"size": [2, 3]}},
+                "addBehaviours": [{"type": "Test.Part", "fields": {"count": 9}}]}},
+        "remove": ["gone"],
+        "add": [{"parent": "a", "entity": {"name": "New", "behaviours": [{"type": "Test.Part"}]}},
+                {"entity": {"name": "NewRoot"}}]})",
+                        error);
+    ASSERT_NE(scene, nullptr) << error;
+    Entity* a = world->FindEntity("A2");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->transform().localPosition(), Vec3(4, 5, 0));
+    EXPECT_EQ(a->transform().localScale(), Vec3(3, 3, 3)) << "the parts not written stay";
+    EXPECT_EQ(PartOf(a, 0)->count, 1);
+    EXPECT_EQ(PartOf(a, 1)->count, 7);
+    EXPECT_EQ(world->FindEntity("New")->transform().parent(), &a->transform());
+    Entity* b = world->FindEntity("B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_EQ(PartOf(b, 0)->count, 5);
+    EXPECT_EQ(PartOf(b, 0)->size, Vec2(2, 3));
+    EXPECT_EQ(PartOf(b, 1)->count, 9);
+    EXPECT_EQ(world->FindEntity("Gone"), nullptr);
+    EXPECT_NE(world->FindEntity("NewRoot"), nullptr);
+
+    // The base file is read as written: a second variant sees none of the first one's changes.
+    Scene* plain = Load(R"({"variantOf": "VariantBase"})", error);
+    ASSERT_NE(plain, nullptr) << error;
+    EXPECT_EQ(plain->roots().at(0)->transform().childCount(), 3);
+}
+
+TEST_F(SceneTemplatesTest, ABadVariantNamesTheFileThePathAndWhatWasExpected) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"variantOf": 3})", "test.json: /variantOf: expected a scene name"},
+        {R"({"variantOf": "Nope"})", "test.json: /variantOf: cannot read the base scene"},
+        {R"({"variantOf": "VariantBase", "entities": []})",
+         "test.json: /entities: unknown key (known: variantOf, overrides, remove, add)"},
+        {R"({"variantOf": "VariantBase", "overrides": {"zz": {}}})",
+         "test.json: /overrides/zz: no entity with id 'zz' in VariantBase"},
+        {R"({"variantOf": "VariantBase", "overrides": {"a": {"behaviours": {"Test.Part": {}}}}})",
+         "test.json: /overrides/a/behaviours/Test.Part: two behaviours of type 'Test.Part': name "
+         "one by its id"},
+        {R"({"variantOf": "VariantBase", "overrides": {"a": {"children": []}}})",
+         "test.json: /overrides/a/children: unknown key"},
+        {R"({"variantOf": "VariantBase", "remove": ["zz"]})",
+         "test.json: /remove/0: no entity with id 'zz' in VariantBase"},
+        {R"({"variantOf": "VariantBase", "overrides": {"b": {"behaviours": {"Test.Part": {"count": "x"}}}}})",
+         "test.json: /entities/0/children/1/behaviours/0/fields/count: expected an integer"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(Load(c.json, error), nullptr) << c.json;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "variant: " << c.json << "\n got: " << error;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/SceneVariant.h"
 
 namespace engine {
 
@@ -192,9 +193,9 @@ void World::RunSceneLoads() {
         nlohmann::ordered_json json;
         std::string error;
         Scene* scene = nullptr;
+        const std::string file = Assets::PathOf("scenes/" + load.name + ".json");
         if (Assets::ReadJson("scenes/" + load.name + ".json", json, error)) {
-            scene =
-                BuildScene(load.name, json, Assets::PathOf("scenes/" + load.name + ".json"), error);
+            scene = BuildScene(load.name, json, file, error);
         }
         if (scene == nullptr) {
             if (loadError_.empty()) loadError_ = error;
@@ -209,6 +210,11 @@ void World::RunSceneLoads() {
 
 Scene* World::BuildScene(const std::string& name, const nlohmann::ordered_json& json,
                          const std::string& file, std::string& error) {
+    if (IsSceneVariant(json)) {
+        nlohmann::ordered_json full;
+        if (!ExpandSceneVariant(json, file, full, error)) return nullptr;
+        return BuildScene(name, full, file, error);
+    }
     SceneLoader loader(file);
     if (!json.is_object() || !json.contains("entities") || !json["entities"].is_array()) {
         error = file + ": /: expected an object with an \"entities\" array";
