@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeTest.h"
 
 namespace engine {
 
@@ -130,7 +131,7 @@ class Entity final : public Object {
     template <class T>
     T* GetBehaviour() const {
         for (auto& b : behaviours_) {
-            if (auto* t = dynamic_cast<T*>(b.get()); t != nullptr && !IsGoing(*b)) return t;
+            if (auto* t = As<T>(b.get()); t != nullptr && !IsGoing(*b)) return t;
         }
         return nullptr;
     }
@@ -138,7 +139,7 @@ class Entity final : public Object {
     std::vector<T*> GetBehaviours() const {
         std::vector<T*> out;
         for (auto& b : behaviours_) {
-            if (auto* t = dynamic_cast<T*>(b.get()); t != nullptr && !IsGoing(*b)) out.push_back(t);
+            if (auto* t = As<T>(b.get()); t != nullptr && !IsGoing(*b)) out.push_back(t);
         }
         return out;
     }

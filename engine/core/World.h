@@ -130,7 +130,7 @@ class World {
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Behaviour* b : behaviours_) {
             if (!Findable(b, includeInactive)) continue;
-            if (auto* t = dynamic_cast<T*>(b)) return t;
+            if (auto* t = As<T>(b)) return t;
         }
         return nullptr;
     }
@@ -139,7 +139,7 @@ class World {
         std::vector<T*> out;
         for (Behaviour* b : behaviours_) {
             if (!Findable(b, includeInactive)) continue;
-            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+            if (auto* t = As<T>(b)) out.push_back(t);
         }
         return out;
     }
@@ -167,7 +167,7 @@ class World {
     template <class M>
     M* GetModule() const {
         for (auto& m : modules_) {
-            if (auto* t = dynamic_cast<M*>(m.get())) return t;
+            if (auto* t = As<M>(m.get())) return t;
         }
         return nullptr;
     }
