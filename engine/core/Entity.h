@@ -155,7 +155,9 @@ class Entity final : public Object {
     template <class T>
     void GetBehavioursInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* t : GetBehaviours<T>()) out.push_back(t);
+        for (auto& b : behaviours_) {
+            if (auto* t = As<T>(b.get()); t != nullptr && !IsGoing(*b)) out.push_back(t);
+        }
         for (auto& c : children_) c->GetBehavioursInChildren<T>(out, includeInactive);
     }
     template <class T>

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -83,6 +85,10 @@ class Collider2D : public Behaviour {
     ColliderShape built_;
     Vec2 ownPosition_;
     float ownAngle_ = 0.0f;
+    // A trigger's overlaps with non-dynamic colliders as of the overlap pass it was tested in.
+    std::uint64_t sensorPass_ = 0;
+    b2Fixture* sensorFixture_ = nullptr;
+    std::vector<std::pair<b2Fixture*, Collider2D*>> sensorFound_;
     // The attached body as last resolved, and what it was resolved against.
     Rigidbody2D* attached_ = nullptr;
     const Entity* attachedParent_ = nullptr;

@@ -266,6 +266,7 @@ void PhysicsModule::SyncBodies(float dt) {
         } else if (Moved(pose, rb.writtenPosition_, rb.writtenAngle_)) {
             // The transform was moved by hand (or with its parent): teleport.
             rb.body_->SetTransform({pose.position.x, pose.position.y}, pose.angle * math::kDeg2Rad);
+            movedBodies_.push_back(rb.body_);
             rb.body_->SetAwake(true);
             rb.writtenPosition_ = pose.position;
             rb.writtenAngle_ = pose.angle;
@@ -366,6 +367,7 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
         } else if (Moved(frame, collider.ownPosition_, collider.ownAngle_)) {
             collider.ownBody_->SetTransform({frame.position.x, frame.position.y},
                                             frame.angle * math::kDeg2Rad);
+            movedBodies_.push_back(collider.ownBody_);
             WakeTouching(*collider.ownBody_);
         }
         collider.ownPosition_ = frame.position;
@@ -472,18 +474,56 @@ void PhysicsModule::WriteBack() {
 }
 
 // Box2D never pairs two non-dynamic bodies, yet a trigger on one must still meet the other
-// (a moving trigger passing a still one): test those pairs here after every step.
+// (a moving trigger passing a still one): test those pairs here after every step. A trigger
+// that did not move, in a step where no fixture came, went or changed, keeps what it found
+// last step with the bodies that did not move either, and tests only those that moved.
 void PhysicsModule::FindStaticTriggerOverlaps() {
     overlaps_.clear();
+    ++overlapPass_;
+    for (auto& h : bodies_) {
+        if (h->body_ != nullptr && h->body_->GetType() == b2_kinematicBody)
+            movedBodies_.push_back(h->body_);
+    }
+    std::sort(movedBodies_.begin(), movedBodies_.end());
+    movedBodies_.erase(std::unique(movedBodies_.begin(), movedBodies_.end()), movedBodies_.end());
+    const auto moved = [this](const b2Body* b) {
+        return std::binary_search(movedBodies_.begin(), movedBodies_.end(), b);
+    };
     OverlapQuery query(found_);
+    // The fixtures that moved, by the triggers near them (one box query for each).
+    nearMoved_.clear();
+    if (!shapesChangedSincePass_) {
+        for (b2Body* other : movedBodies_) {
+            for (b2Fixture* g = other->GetFixtureList(); g != nullptr; g = g->GetNext()) {
+                found_.clear();
+                world_->QueryAABB(&query, NearBox(*g));
+                for (b2Fixture* near : found_) {
+                    if (near->IsSensor()) nearMoved_.emplace_back(near, g);
+                }
+            }
+        }
+        std::sort(nearMoved_.begin(), nearMoved_.end());
+    }
     for (auto& h : colliders_) {
         Collider2D& c = *h;
         b2Fixture* f = c.fixture_;
         if (f == nullptr || !f->IsSensor()) continue;
         b2Body* body = f->GetBody();
         if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
+        const bool kept = !shapesChangedSincePass_ && !moved(body) &&
+                          c.sensorPass_ + 1 == overlapPass_ && c.sensorFixture_ == f;
         found_.clear();
-        world_->QueryAABB(&query, f->GetAABB(0));
+        if (kept) {
+            for (const auto& [g, oc] : c.sensorFound_) {
+                if (!moved(g->GetBody())) overlaps_.emplace_back(&c, oc);
+            }
+            auto near = std::lower_bound(nearMoved_.begin(), nearMoved_.end(),
+                                         std::pair<b2Fixture*, b2Fixture*>{f, nullptr});
+            for (; near != nearMoved_.end() && near->first == f; ++near)
+                found_.push_back(near->second);
+        } else {
+            world_->QueryAABB(&query, f->GetAABB(0));
+        }
         for (b2Fixture* g : found_) {
             b2Body* other = g->GetBody();
             if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled())
@@ -493,8 +533,27 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
             if (g->IsSensor() && oc->InstanceId() < c.InstanceId()) continue;
             if (Overlap(c, *f, *oc, *g)) overlaps_.emplace_back(&c, oc);
         }
+        // What it touches now, for the next step.
+        c.sensorPass_ = overlapPass_;
+        c.sensorFixture_ = f;
+        c.sensorFound_.clear();
+        for (auto it = overlaps_.rbegin(); it != overlaps_.rend() && it->first == &c; ++it)
+            c.sensorFound_.emplace_back(it->second->fixture_, it->second);
     }
+    movedBodies_.clear();
+    shapesChangedSincePass_ = false;
     contacts_->SetOverlaps(overlaps_);
+}
+
+// A fixture's box widened by a margin: a shape can only touch another whose box meets it (each
+// box holds its shape's rounded skin), and the margin is far wider than the overlap test's
+// tolerance.
+b2AABB PhysicsModule::NearBox(const b2Fixture& fixture) {
+    constexpr float kMargin = 0.05f;
+    b2AABB box = fixture.GetAABB(0);
+    box.lowerBound -= {kMargin, kMargin};
+    box.upperBound += {kMargin, kMargin};
+    return box;
 }
 
 // Two colliders without a body whose poses relative to each other are as they were keep the
@@ -517,6 +576,7 @@ bool PhysicsModule::Overlap(Collider2D& a, b2Fixture& fa, Collider2D& b, b2Fixtu
 // Fixtures came, went or changed: the proxies to wake and the known overlaps are found again.
 void PhysicsModule::ShapesChanged() {
     dynamicProxiesStale_ = true;
+    shapesChangedSincePass_ = true;
     knownOverlaps_.clear();
 }
 
