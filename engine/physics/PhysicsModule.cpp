@@ -484,15 +484,21 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
         if (h->body_ != nullptr && h->body_->GetType() == b2_kinematicBody)
             movedBodies_.push_back(h->body_);
     }
-    std::sort(movedBodies_.begin(), movedBodies_.end());
-    movedBodies_.erase(std::unique(movedBodies_.begin(), movedBodies_.end()), movedBodies_.end());
+    // Where most of what the triggers could meet moved, asking the broad phase once for each
+    // trigger is the shorter way.
+    const bool incremental = !shapesChangedSincePass_ && movedBodies_.size() < triggerCount_;
+    if (incremental) {
+        std::sort(movedBodies_.begin(), movedBodies_.end());
+        movedBodies_.erase(std::unique(movedBodies_.begin(), movedBodies_.end()),
+                           movedBodies_.end());
+    }
     const auto moved = [this](const b2Body* b) {
         return std::binary_search(movedBodies_.begin(), movedBodies_.end(), b);
     };
     OverlapQuery query(found_);
     // The fixtures that moved, by the triggers near them (one box query for each).
     nearMoved_.clear();
-    if (!shapesChangedSincePass_) {
+    if (incremental) {
         for (b2Body* other : movedBodies_) {
             for (b2Fixture* g = other->GetFixtureList(); g != nullptr; g = g->GetNext()) {
                 found_.clear();
@@ -504,14 +510,16 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
         }
         std::sort(nearMoved_.begin(), nearMoved_.end());
     }
+    std::size_t triggers = 0;
     for (auto& h : colliders_) {
         Collider2D& c = *h;
         b2Fixture* f = c.fixture_;
         if (f == nullptr || !f->IsSensor()) continue;
         b2Body* body = f->GetBody();
         if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
-        const bool kept = !shapesChangedSincePass_ && !moved(body) &&
-                          c.sensorPass_ + 1 == overlapPass_ && c.sensorFixture_ == f;
+        ++triggers;
+        const bool kept = incremental && !moved(body) && c.sensorPass_ + 1 == overlapPass_ &&
+                          c.sensorFixture_ == f;
         found_.clear();
         if (kept) {
             for (const auto& [g, oc] : c.sensorFound_) {
@@ -540,6 +548,7 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
         for (auto it = overlaps_.rbegin(); it != overlaps_.rend() && it->first == &c; ++it)
             c.sensorFound_.emplace_back(it->second->fixture_, it->second);
     }
+    triggerCount_ = triggers;
     movedBodies_.clear();
     shapesChangedSincePass_ = false;
     contacts_->SetOverlaps(overlaps_);

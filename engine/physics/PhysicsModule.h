@@ -100,6 +100,7 @@ class PhysicsModule final : public WorldModule {
     std::vector<std::pair<b2Fixture*, b2Fixture*>> nearMoved_;  // (trigger, moved fixture)
     bool shapesChangedSincePass_ = true;
     std::uint64_t overlapPass_ = 0;
+    std::size_t triggerCount_ = 0;  // the non-dynamic triggers of the last pass
     // The last answer of the overlap test for a pair of fixtures of colliders without a body,
     // with the change stamp it was found at; forgotten whenever a fixture comes or goes.
     struct KnownOverlap {
