@@ -11,13 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/AppHooks.h"
-#include "app/Modules.h"
-#include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
-#include "engine/core/World.h"
-#include "games/bird/BirdAutoplayer.h"
-#include "games/bird/BirdGameController.h"
+#include "bench/BirdRun.h"
 
 namespace {
 
@@ -52,47 +46,13 @@ std::string AssetsWithPairs(int pairs) {
     return root.string();
 }
 
-struct BirdRun {
-    std::unique_ptr<engine::World> world;
-    GameBird::BirdAutoplayer player;
-
-    explicit BirdRun(const std::string& assets) {
-        engine::Log::SetConsole(false);
-        engine::Prefs::OpenInMemory();
-        engine::WorldConfig config;
-        config.headless = true;
-        config.assetsDir = assets;
-        world = std::make_unique<engine::World>(config);
-        AppOptions options;
-        options.headless = true;
-        InstallModules(*world, options);
-        world->LoadSceneAdditive(world->BuildList().front());
-    }
-    ~BirdRun() {
-        world.reset();
-        ResetAppHooks();
-    }
-    BirdRun(const BirdRun&) = delete;
-    BirdRun& operator=(const BirdRun&) = delete;
-    void Frame() {
-        player.Play(*world);
-        world->Frame();
-    }
-    bool Playing() const {
-        auto* game = world->FindObjectOfType<GameBird::BirdGameController>();
-        return game != nullptr && game->gameState() == GameState::PLAYING;
-    }
-};
-
 void BM_BirdFrameWithPipePairs(benchmark::State& state) {
     const int pairs = static_cast<int>(state.range(0));
-    BirdRun run(AssetsWithPairs(pairs));
-    for (int i = 0; i < 60 * 5 && !run.Playing(); ++i) run.Frame();
-    if (!run.Playing()) {
+    BirdRun run(false, AssetsWithPairs(pairs));
+    if (!run.IntoPlay()) {
         state.SkipWithError("the autoplay never started a play");
         return;
     }
-    for (int i = 0; i < 120; ++i) run.Frame();  // well into the row
     for (auto _ : state) run.Frame();
     state.counters["pairs"] = pairs;
     state.counters["entities"] = run.world->entityCount();
