@@ -357,6 +357,13 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
             outlineFrame = collider.BodyFrame({p.x, p.y}, body->GetAngle() * math::kRad2Deg);
         }
     } else {
+        // Nothing it is made from changed since the last sync: the same pose, the same shape.
+        if (collider.fixture_ != nullptr && collider.ownBody_ != nullptr &&
+            collider.fixture_->GetBody() == collider.ownBody_ && collider.syncedAt_ != 0 &&
+            collider.transform().UnchangedSince(collider.syncedAt_) &&
+            collider.shapeFields() == collider.syncedFields_) {
+            return;
+        }
         const Pose frame = PoseOf(collider.entity());
         if (collider.ownBody_ == nullptr) {
             b2BodyDef def;
@@ -377,6 +384,12 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
     }
 
     const ColliderShape shape = collider.Outline(outlineFrame);
+    if (rb == nullptr) {
+        collider.syncedFields_ = collider.shapeFields();
+        collider.syncedAt_ = Transform::Now();
+    } else {
+        collider.syncedAt_ = 0;
+    }
     if (collider.fixture_ != nullptr && collider.fixture_->GetBody() == body &&
         shape.SameAs(collider.built_))
         return;
