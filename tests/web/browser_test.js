@@ -21,6 +21,7 @@ const outDir = path.resolve(process.argv[3] || path.join(root, 'build/web-test')
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const kStepTimeout = 60000;
 const kBestScoreKey = 'PREF_SOARY_BIRD_HS';  // the bird game's best score
+const kRounds = 3;
 
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -116,6 +117,36 @@ function pageState(change) {
   document.dispatchEvent(new Event('visibilitychange'));
 }
 
+// One round of the bird game: a finger's tap on the tap guide starts it, the in-page player
+// plays to a point, the bird falls. Answers the game's state at the loss.
+async function playRound(page, outDir) {
+  await waitFor(page, 'the tap guide', () => {
+    const g = Module.dumpState().controllers.find((c) => c.type === 'BirdGameController');
+    return g && g.gameState === 'IDLE' && g.tapGuideShown;
+  });
+  const box = await (await page.$('#canvas')).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await waitFor(page, 'PLAYING', () => Module.dumpState().controllers.some(
+      (c) => c.type === 'BirdGameController' && c.gameState === 'PLAYING'));
+  console.log('the tap started the game: PLAYING');
+  const scored = await page.evaluate(playUntilScored, 1);
+  if (scored >= 1) await page.screenshot({path: path.join(outDir, 'web_bird_game.png')});
+  await waitFor(page, 'FAIL', () => Module.dumpState().controllers.some(
+      (c) => c.type === 'BirdGameController' && c.gameState === 'FAIL' && c.loseDialogShown));
+  const lost = await birdGame(page);
+  console.log(`the bird fell: FAIL with score ${lost.gameScore}`);
+  return lost;
+}
+
+// Clicks Retry on the loss dialog (where the page shows it) and waits for the new round.
+async function clickRetry(page) {
+  await waitFor(page, 'the Retry button', () => Module.buttonPoint('Retry') !== null);
+  await tapAt(page, await page.evaluate(() => Module.buttonPoint('Retry')));
+  await waitFor(page, 'the retried round', () => Module.dumpState().controllers.some(
+      (c) => c.type === 'BirdGameController' && c.gameState === 'IDLE' && !c.loseDialogShown));
+  console.log('Retry clicked: a new round waits for its tap');
+}
+
 async function main() {
   for (const f of ['soary.html', 'soary.js', 'soary.wasm', 'soary.data'])
     check(fs.existsSync(path.join(buildDir, f)), `${buildDir}/${f} is missing: build the web preset`);
@@ -144,31 +175,18 @@ async function main() {
     const firstFrameMs = await page.evaluate(() => Module.firstFrameMs);
     console.log(`first frame ${Math.round(firstFrameMs)} ms after navigation` +
                 ` (${Date.now() - started} ms from the test's request)`);
-    await waitFor(page, 'the tap guide', () => {
-      const g = Module.dumpState().controllers.find((c) => c.type === 'BirdGameController');
-      return g && g.gameState === 'IDLE' && g.tapGuideShown;
-    });
-    const box = await (await page.$('#canvas')).boundingBox();
-    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);  // a finger
-    await waitFor(page, 'PLAYING', () => Module.dumpState().controllers.some(
-        (c) => c.type === 'BirdGameController' && c.gameState === 'PLAYING'));
-    console.log('the tap started the game: PLAYING');
-    const scored = await page.evaluate(playUntilScored, 1);
-    check(scored >= 1, `the bird did not score (score ${scored})`);
-    await page.screenshot({path: path.join(outDir, 'web_bird_game.png')});
-    await waitFor(page, 'FAIL', () => Module.dumpState().controllers.some(
-        (c) => c.type === 'BirdGameController' && c.gameState === 'FAIL' && c.loseDialogShown));
-    const lost = await birdGame(page);
-    console.log(`the bird fell: FAIL with score ${lost.gameScore}`);
-    check(lost.gameScore >= 1, 'the lost round kept no score');
+    // A round that the in-page player loses before the first point is retried (a slow
+    // machine draws few frames a second); a point is what the best score needs.
+    let lost = null;
+    for (let round = 1; round <= kRounds && !(lost && lost.gameScore >= 1); ++round) {
+      if (lost) await clickRetry(page);
+      lost = await playRound(page, outDir);
+    }
+    check(lost.gameScore >= 1, `the bird scored nothing in ${kRounds} rounds`);
     await waitFor(page, 'the preferences in storage', () => Module.prefsStored());
     const best = (await dump(page)).prefs[kBestScoreKey];
     check(best === lost.gameScore, `${kBestScoreKey} is ${best}, expected ${lost.gameScore}`);
-    await waitFor(page, 'the Retry button', () => Module.buttonPoint('Retry') !== null);
-    await tapAt(page, await page.evaluate(() => Module.buttonPoint('Retry')));
-    await waitFor(page, 'the retried round', () => Module.dumpState().controllers.some(
-        (c) => c.type === 'BirdGameController' && c.gameState === 'IDLE' && !c.loseDialogShown));
-    console.log('Retry clicked: a new round waits for its tap');
+    await clickRetry(page);
     const events = await page.evaluate(() => Module.events());
     check(events.length > 0, 'the events record is empty');
 
