@@ -1,8 +1,9 @@
 // The browser build in headless Chromium, driven through the DevTools protocol: the page
 // loads and draws, a finger's tap starts the bird game (PLAYING), the bird scores and then
-// falls (FAIL), a click on Retry starts a new round, the page losing focus or hidden pauses
-// the game, after a reload the best score is still in the browser's storage, and Escape is the
-// back action. Saves screenshots of the game and of the home screen.
+// falls (FAIL), a click on Retry starts a new round, a finger's tap is one flap, the page
+// losing focus or hidden pauses the game, after a reload the best score is still in the
+// browser's storage, and Escape is the back action. Saves screenshots of the game and of the
+// home screen.
 //
 //   node tests/web/browser_test.js [build/web] [output folder]
 //
@@ -73,6 +74,12 @@ async function tapAt(page, point) {
   await page.mouse.click(box.x + point[0] * box.width, box.y + point[1] * box.height);
 }
 
+// A finger's tap on the middle of the canvas.
+async function fingerTap(page) {
+  const box = await (await page.$('#canvas')).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
 // Keeps the bird near the next gap's middle with taps on the canvas until it has scored
 // TARGET, then stops tapping so that it falls: runs in the page, a look each frame.
 function playUntilScored(target) {
@@ -124,8 +131,7 @@ async function playRound(page, outDir) {
     const g = Module.dumpState().controllers.find((c) => c.type === 'BirdGameController');
     return g && g.gameState === 'IDLE' && g.tapGuideShown;
   });
-  const box = await (await page.$('#canvas')).boundingBox();
-  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await fingerTap(page);
   await waitFor(page, 'PLAYING', () => Module.dumpState().controllers.some(
       (c) => c.type === 'BirdGameController' && c.gameState === 'PLAYING'));
   console.log('the tap started the game: PLAYING');
@@ -187,8 +193,17 @@ async function main() {
     const best = (await dump(page)).prefs[kBestScoreKey];
     check(best === lost.gameScore, `${kBestScoreKey} is ${best}, expected ${lost.gameScore}`);
     await clickRetry(page);
-    const events = await page.evaluate(() => Module.events());
-    check(events.length > 0, 'the events record is empty');
+
+    // Each finger's tap is one flap: the page does not add a mouse click of its own.
+    const flaps = () => page.evaluate(() => Module.events().filter(
+        (e) => e.sdk === 'audio' && e.call === 'play' && e.clip === 'flap').length);
+    const before = await flaps();
+    for (let i = 0; i < 2; ++i) await fingerTap(page);
+    await waitFor(page, 'the flaps', (n) => Module.events().filter(
+        (e) => e.sdk === 'audio' && e.call === 'play' && e.clip === 'flap').length >= n, before + 2);
+    await new Promise((r) => setTimeout(r, 300));
+    check(await flaps() === before + 2, `two finger taps flapped ${await flaps() - before} times`);
+    console.log('two finger taps, two flaps');
 
     // The page losing focus or hidden pauses the game as the desktop window does; each
     // comes back on its own.
