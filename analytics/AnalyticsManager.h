@@ -49,6 +49,8 @@ class AnalyticsManager : public engine::Behaviour {
     void LogTimePlayGame(const std::string& gameID, std::int64_t seconds);
 
   private:
+    friend struct AnalyticsManagerTestAccess;  // the tests reach the consent events
+
     void ATTShow();
     void ATTSuccess();
     // Runs SEND; any error it raises becomes one error line in the log.

@@ -169,6 +169,11 @@ int Run(const AppOptions& options) {
     world->AddDumpSection("logErrors", [] { return engine::Json(engine::Log::ErrorCount()); });
     auto* driver = world->AddModule(std::make_unique<HarnessDriver>(std::move(script)));
     InstallModules(*world, options);
+    if (!StartupError().empty()) {
+        const int status = Fail(kExitBadInput, StartupError());
+        ResetAppHooks();
+        return status;
+    }
 
     if (!options.services.empty()) {
         const ServicesLoader& load = GetServicesLoader();

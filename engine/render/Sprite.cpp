@@ -3,32 +3,67 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <map>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
 using Json = nlohmann::ordered_json;
 
-SpriteTexture::SpriteTexture(std::string file, SDL_Surface* surface) : file_(std::move(file)) {
-    if (surface != nullptr && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        surface_ = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-    } else {
-        surface_ = surface;
+namespace {
+bool g_decodeOnFirstDraw = false;
+
+// Sprites are drawn from 32-bit RGBA pixels.
+SDL_Surface* ToRgba(SDL_Surface* surface) {
+    if (surface == nullptr || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+}  // namespace
+
+SpriteTexture::SpriteTexture(std::string file, SDL_Surface* surface)
+    : file_(std::move(file)), surface_(ToRgba(surface)) {
+    if (surface_ != nullptr) {
+        width_ = surface_->w;
+        height_ = surface_->h;
     }
 }
+
+SpriteTexture::SpriteTexture(std::string file, int width, int height)
+    : file_(std::move(file)), waiting_(true), width_(width), height_(height) {}
 
 SpriteTexture::~SpriteTexture() {
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
 }
 
-int SpriteTexture::width() const {
-    return surface_ != nullptr ? surface_->w : 0;
+SDL_Surface* SpriteTexture::surface() const {
+    if (waiting_) {
+        waiting_ = false;
+        SDL_Surface* read = IMG_Load(file_.c_str());
+        if (read == nullptr) {
+            Log::Error(file_ + ": cannot be read (" + IMG_GetError() + ")");
+        } else if (read->w != width_ || read->h != height_) {
+            Log::Error(file_ + ": its pixels are not the size its header says");
+            SDL_FreeSurface(read);
+        } else {
+            surface_ = ToRgba(read);
+        }
+    }
+    return surface_;
 }
-int SpriteTexture::height() const {
-    return surface_ != nullptr ? surface_->h : 0;
+
+void SpriteTexture::SetDecodeOnFirstDraw(bool wait) {
+    g_decodeOnFirstDraw = wait;
+}
+
+bool SpriteTexture::decodeOnFirstDraw() {
+    return g_decodeOnFirstDraw;
 }
 
 std::shared_ptr<const SpriteTexture> SpriteTexture::Solid(int width, int height, Color color) {
@@ -71,6 +106,26 @@ const Json* Manifest(std::string& error) {
     return it->second.first ? &it->second.second : nullptr;
 }
 
+// The size of a PNG file from its header (the first chunk, IHDR); false when it is not one.
+bool PngSize(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](int at) {
+        return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
+               (std::uint32_t{head[at + 2]} << 8) | std::uint32_t{head[at + 3]};
+    };
+    const std::uint32_t w = be32(16);
+    const std::uint32_t h = be32(20);
+    if (w == 0 || h == 0 || w > 1u << 15 || h > 1u << 15) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 // Texture files are shared by the sprites cut from them.
 std::shared_ptr<const SpriteTexture> LoadTexture(const std::string& file, std::string& error) {
     static std::map<std::string, std::weak_ptr<const SpriteTexture>> cache;
@@ -78,12 +133,19 @@ std::shared_ptr<const SpriteTexture> LoadTexture(const std::string& file, std::s
     if (auto it = cache.find(path); it != cache.end()) {
         if (auto alive = it->second.lock()) return alive;
     }
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (surface == nullptr) {
-        error = path + ": cannot be read (" + IMG_GetError() + ")";
-        return nullptr;
+    std::shared_ptr<const SpriteTexture> texture;
+    int width = 0;
+    int height = 0;
+    if (SpriteTexture::decodeOnFirstDraw() && PngSize(path, width, height)) {
+        texture = std::make_shared<const SpriteTexture>(path, width, height);
+    } else {
+        SDL_Surface* surface = IMG_Load(path.c_str());
+        if (surface == nullptr) {
+            error = path + ": cannot be read (" + IMG_GetError() + ")";
+            return nullptr;
+        }
+        texture = std::make_shared<const SpriteTexture>(path, surface);
     }
-    auto texture = std::make_shared<const SpriteTexture>(path, surface);
     cache[path] = texture;
     return texture;
 }
