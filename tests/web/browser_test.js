@@ -1,8 +1,8 @@
 // The browser build in headless Chromium, driven through the DevTools protocol: the page
 // loads and draws, a finger's tap starts the bird game (PLAYING), the bird scores and then
 // falls (FAIL), a click on Retry starts a new round, a finger's tap is one flap, the page
-// losing focus or hidden pauses the game, after a reload the best score is still in the
-// browser's storage, and Escape is the back action. Saves screenshots of the game and of the
+// losing focus freezes the world and hidden pauses the game, after a reload the best score is
+// still in the browser's storage, and Escape is the back action. Saves screenshots of the game and of the
 // home screen.
 //
 //   node tests/web/browser_test.js [build/web] [output folder]
@@ -205,15 +205,16 @@ async function main() {
     check(await flaps() === before + 2, `two finger taps flapped ${await flaps() - before} times`);
     console.log('two finger taps, two flaps');
 
-    // The page losing focus or hidden pauses the game as the desktop window does; each
-    // comes back on its own.
-    for (const [away, back] of [['blur', 'focus'], ['hidden', 'visible']]) {
+    // As with the desktop window: the page's window losing the focus freezes the world, the
+    // page hidden pauses the game; each comes back on its own.
+    const rules = [['blur', 'focus', 'focusFrozen'], ['hidden', 'visible', 'appPaused']];
+    for (const [away, back, state] of rules) {
       await page.evaluate(pageState, away);
-      await waitFor(page, `the pause on ${away}`, () => Module.appPaused());
+      await waitFor(page, `${state} on ${away}`, (f) => Module[f](), state);
       await page.evaluate(pageState, back);
-      await waitFor(page, `the resume on ${back}`, () => !Module.appPaused());
+      await waitFor(page, `no longer ${state} on ${back}`, (f) => !Module[f](), state);
     }
-    console.log('the page losing focus or hidden paused the game; back, it resumed');
+    console.log('the page losing focus froze the world, hidden paused the game; both came back');
 
     // A reload reads the best score back from the browser's storage.
     await page.reload();
