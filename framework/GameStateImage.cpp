@@ -7,20 +7,13 @@ ENGINE_REGISTER(Quill::GameStateImage);
 namespace Quill {
 
 void GameStateImage::VisitFields(engine::FieldVisitor& v) {
-    v.Field("image", image);
-    v.Field("sprites", sprites);
+    VisitSpriteFields(v);
     v.Field("canvasGroup", canvasGroup);
 }
 
 void GameStateImage::VisitOperations(engine::OperationVisitor& v) {
-    v.OpInt("SetIndexState", [this](int i) { SetIndexState(i); });
+    VisitSpriteOperations(v);
     v.Op("SetNativeSize", [this] { SetNativeSize(); });
-}
-
-void GameStateImage::SetIndexState(int indexState) {
-    if (indexState < 0 || indexState > GetMaxIndex()) return;
-    image->SetSprite(sprites[static_cast<std::size_t>(indexState)]);
-    currentIndex = indexState;
 }
 
 void GameStateImage::SetIndexState(int indexState, bool validateSize) {
@@ -32,10 +25,6 @@ void GameStateImage::SetIndexState(int indexState, bool validateSize) {
 
 void GameStateImage::SetNativeSize() {
     image->SetNativeSize();
-}
-
-void GameStateImage::SetImageActive(bool show) {
-    image->SetEnabled(show);
 }
 
 void GameStateImage::GameSetToActived(bool active, bool activeInHidden) {

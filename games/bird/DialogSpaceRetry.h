@@ -1,20 +1,15 @@
-// The loss dialog of the bird game's space scene: its best score is kept under PREF_SOARY_SPACE_HS.
+// The loss dialog of the bird game's space scene: the bird scene's dialog with its best score
+// kept under PREF_SOARY_SPACE_HS.
 #pragma once
 
-#include "games/bird/DialogRetry.h"
+#include "games/bird/DialogSoaryRetry.h"
 
 namespace GameBird {
 
-class BirdGameController;
-
-class DialogSpaceRetry : public DialogRetry {
+class DialogSpaceRetry : public DialogSoaryRetry {
     ENGINE_TYPE("DialogSpaceRetry")
   public:
-    void VisitFields(engine::FieldVisitor& v) override;
-    int GetScore() override;
     std::string GetKeyPrefHighScore() override;
-
-    engine::Handle<BirdGameController> gameController;
 };
 
 }  // namespace GameBird
