@@ -4,6 +4,7 @@
 
 #include "ads/AdCompletion.h"
 #include "ads/AdsManager.h"
+#include "ads/GuardedCallback.h"
 #include "ads/RemoteConfigControl.h"
 #include "ads/RetryBackOff.h"
 #include "engine/core/Log.h"
@@ -66,20 +67,11 @@ void AdnetManager::OnDestroy() {
 void AdnetManager::RequestAndLoadInterstitialAd() {
     if (interstitialAd) interstitialAd->Destroy();
     interstitialAd = services::AdNetwork().CreateInterstitial(INTER_ID_ADS());
-    engine::Handle<AdnetManager> self(this);
-    interstitialAd->OnAdLoaded = [self] {
-        if (self) self->OnInterstitialLoaded();
-    };
-    interstitialAd->OnAdFailedToLoad = [self](const AdError& error) {
-        if (self) self->OnInterstitialFailedToLoad(error);
-    };
+    interstitialAd->OnAdLoaded = Guarded(this, &AdnetManager::OnInterstitialLoaded);
+    interstitialAd->OnAdFailedToLoad = Guarded(this, &AdnetManager::OnInterstitialFailedToLoad);
     interstitialAd->OnAdOpening = [] {};
-    interstitialAd->OnAdClosed = [self] {
-        if (self) self->OnInterstitialClosed();
-    };
-    interstitialAd->OnAdFailedToShow = [self](const AdError& error) {
-        if (self) self->OnInterstitialFailedToShow(error);
-    };
+    interstitialAd->OnAdClosed = Guarded(this, &AdnetManager::OnInterstitialClosed);
+    interstitialAd->OnAdFailedToShow = Guarded(this, &AdnetManager::OnInterstitialFailedToShow);
     interstitialAd->LoadAd(AdRequest{});
 }
 

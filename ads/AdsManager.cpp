@@ -7,6 +7,7 @@
 #include "ads/AdCompletion.h"
 #include "ads/AdnetManager.h"
 #include "ads/AppOpenAdManager.h"
+#include "ads/GuardedCallback.h"
 #include "ads/RemoteConfigControl.h"
 #include "ads/RetryBackOff.h"
 #include "analytics/AnalyticsManager.h"
@@ -129,30 +130,14 @@ void AdsManager::OnSdkInitialized() {
 }
 
 void AdsManager::InitializeInterstitialAds() {
-    engine::Handle<AdsManager> self(this);
     InterstitialCallbacks callbacks;
-    callbacks.loaded = [self](const std::string& unit, const AdInfo& info) {
-        if (self) self->OnInterstitialLoaded(unit, info);
-    };
-    callbacks.loadFailed = [self](const std::string& unit, const ErrorInfo& error) {
-        if (self) self->OnInterstitialLoadFailed(unit, error);
-    };
-    callbacks.displayed = [self](const std::string& unit, const AdInfo& info) {
-        if (self) self->OnInterstitialDisplayed(unit, info);
-    };
-    callbacks.displayFailed = [self](const std::string& unit, const ErrorInfo& error,
-                                     const AdInfo& info) {
-        if (self) self->OnInterstitialDisplayFailed(unit, error, info);
-    };
-    callbacks.clicked = [self](const std::string& unit, const AdInfo& info) {
-        if (self) self->OnInterstitialClicked(unit, info);
-    };
-    callbacks.hidden = [self](const std::string& unit, const AdInfo& info) {
-        if (self) self->OnInterstitialHidden(unit, info);
-    };
-    callbacks.revenuePaid = [self](const std::string& unit, const AdInfo& info) {
-        if (self) self->InterstitialOnAdRevenuePaidEvent(unit, info);
-    };
+    callbacks.loaded = Guarded(this, &AdsManager::OnInterstitialLoaded);
+    callbacks.loadFailed = Guarded(this, &AdsManager::OnInterstitialLoadFailed);
+    callbacks.displayed = Guarded(this, &AdsManager::OnInterstitialDisplayed);
+    callbacks.displayFailed = Guarded(this, &AdsManager::OnInterstitialDisplayFailed);
+    callbacks.clicked = Guarded(this, &AdsManager::OnInterstitialClicked);
+    callbacks.hidden = Guarded(this, &AdsManager::OnInterstitialHidden);
+    callbacks.revenuePaid = Guarded(this, &AdsManager::InterstitialOnAdRevenuePaidEvent);
     services::Mediation().SetInterstitialCallbacks(std::move(callbacks));
     LoadInterstitial();
 }
@@ -402,34 +387,17 @@ void AdsManager::OnApplicationPause(bool paused) {
 // --- rewarded ---
 
 void AdsManager::InitializeRewardedAds() {
-    engine::Handle<AdsManager> self(this);
     RewardedCallbacks callbacks;
-    callbacks.loaded = [self](const std::string& unit, const AdInfo& info) {
-        if (self) self->OnRewardedLoaded(unit, info);
-    };
-    callbacks.loadFailed = [self](const std::string& unit, const ErrorInfo& error) {
-        if (self) self->OnRewardedLoadFailed(unit, error);
-    };
-    callbacks.displayed = [self](const std::string& unit, const AdInfo& info) {
-        if (self) self->OnRewardedDisplayed(unit, info);
-    };
-    callbacks.displayFailed = [self](const std::string& unit, const ErrorInfo& error,
-                                     const AdInfo& info) {
-        if (self) self->OnRewardedDisplayFailed(unit, error, info);
-    };
+    callbacks.loaded = Guarded(this, &AdsManager::OnRewardedLoaded);
+    callbacks.loadFailed = Guarded(this, &AdsManager::OnRewardedLoadFailed);
+    callbacks.displayed = Guarded(this, &AdsManager::OnRewardedDisplayed);
+    callbacks.displayFailed = Guarded(this, &AdsManager::OnRewardedDisplayFailed);
     callbacks.clicked = [](const std::string&, const AdInfo&) {
         engine::Log::Info("Rewarded ad clicked");
     };
-    callbacks.hidden = [self](const std::string& unit, const AdInfo& info) {
-        if (self) self->OnRewardedHidden(unit, info);
-    };
-    callbacks.revenuePaid = [self](const std::string& unit, const AdInfo& info) {
-        if (self) self->RewardedOnAdRevenuePaidEvent(unit, info);
-    };
-    callbacks.rewardReceived = [self](const std::string& unit, const Reward& reward,
-                                      const AdInfo& info) {
-        if (self) self->OnRewardedReceived(unit, reward, info);
-    };
+    callbacks.hidden = Guarded(this, &AdsManager::OnRewardedHidden);
+    callbacks.revenuePaid = Guarded(this, &AdsManager::RewardedOnAdRevenuePaidEvent);
+    callbacks.rewardReceived = Guarded(this, &AdsManager::OnRewardedReceived);
     services::Mediation().SetRewardedCallbacks(std::move(callbacks));
     Invoke("LoadRewardedAd", 0.3f);
 }
@@ -526,17 +494,10 @@ void AdsManager::RewardedOnAdRevenuePaidEvent(const std::string&, const AdInfo& 
 // --- banner ---
 
 void AdsManager::InitializeBannerAds() {
-    engine::Handle<AdsManager> self(this);
     BannerCallbacks callbacks;
-    callbacks.loaded = [self](const std::string& unit, const AdInfo& info) {
-        if (self) self->OnBannerLoaded(unit, info);
-    };
-    callbacks.loadFailed = [self](const std::string& unit, const ErrorInfo& error) {
-        if (self) self->OnBannerLoadFailed(unit, error);
-    };
-    callbacks.revenuePaid = [self](const std::string& unit, const AdInfo& info) {
-        if (self) self->OnAdRevenuePaidEvent(unit, info);
-    };
+    callbacks.loaded = Guarded(this, &AdsManager::OnBannerLoaded);
+    callbacks.loadFailed = Guarded(this, &AdsManager::OnBannerLoadFailed);
+    callbacks.revenuePaid = Guarded(this, &AdsManager::OnAdRevenuePaidEvent);
     services::Mediation().SetBannerCallbacks(std::move(callbacks));
     Invoke("DelayInitBanner", 0.5f);
 }
