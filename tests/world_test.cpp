@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 #include "tests/framework_fixture.h"
@@ -73,6 +74,34 @@ class WorldTest : public ::testing::Test {
 
     std::unique_ptr<World> world;
 };
+
+TEST(WorldRandom, EachWorldOwnsItsGeneratorSeededFromItsConfig) {
+    Prefs::OpenInMemory();
+    WorldConfig config;
+    config.seed = 9;
+    std::vector<float> first;
+    {
+        World a(config);
+        for (int i = 0; i < 3; ++i) first.push_back(Random::Value());
+    }
+    {
+        // A new world is a clean run: the draws before it do not carry over.
+        World b(config);
+        EXPECT_EQ(Random::Value(), first[0]);
+        // Another world's draws leave this one's sequence alone.
+        RandomState& own = b.random();
+        const RandomState saved = own;
+        {
+            WorldConfig other;
+            other.seed = 123;
+            World c(other);
+            Random::Value();
+            Random::Value();
+        }
+        RandomState expected = saved;
+        EXPECT_EQ(own.Next(), expected.Next());
+    }
+}
 
 TEST_F(WorldTest, FrameEndRegistrationSeesEveryStartOfThatFrame) {
     Load(R"({"entities": [

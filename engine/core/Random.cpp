@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/World.h"
+
 namespace engine {
 namespace {
-// xoshiro256** seeded by splitmix64: small, fast and fully specified, unlike std distributions.
-std::uint64_t g_state[4];
 
 std::uint64_t SplitMix(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
@@ -18,26 +18,41 @@ std::uint64_t Rotl(std::uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
 }
 
+// The draws made while no world exists.
+RandomState& WorldlessState() {
+    static RandomState state(1);
+    return state;
+}
+
+RandomState& Current() {
+    return World::Exists() ? World::Get().random() : WorldlessState();
+}
+
 std::uint64_t Next() {
-    const std::uint64_t result = Rotl(g_state[1] * 5, 7) * 9;
-    const std::uint64_t t = g_state[1] << 17;
-    g_state[2] ^= g_state[0];
-    g_state[3] ^= g_state[1];
-    g_state[1] ^= g_state[2];
-    g_state[0] ^= g_state[3];
-    g_state[2] ^= t;
-    g_state[3] = Rotl(g_state[3], 45);
+    return Current().Next();
+}
+
+}  // namespace
+
+void RandomState::Seed(std::uint64_t seed) {
+    std::uint64_t x = seed;
+    for (auto& s : s_) s = SplitMix(x);
+}
+
+std::uint64_t RandomState::Next() {
+    const std::uint64_t result = Rotl(s_[1] * 5, 7) * 9;
+    const std::uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = Rotl(s_[3], 45);
     return result;
 }
 
-struct AutoSeed {
-    AutoSeed() { Random::Seed(1); }
-} g_autoSeed;
-}  // namespace
-
 void Random::Seed(std::uint64_t seed) {
-    std::uint64_t x = seed;
-    for (auto& s : g_state) s = SplitMix(x);
+    Current().Seed(seed);
 }
 
 float Random::Value() {

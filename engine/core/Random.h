@@ -1,9 +1,23 @@
-// The one seedable random generator of the app; draws are the same on every platform.
+// The seedable random generator of the app; draws are the same on every platform. Each
+// World owns its generator's state (seeded from its config), so two worlds in one process do
+// not share it; Random's draws come from the current world's, or, with no world, from a state
+// of their own.
 #pragma once
 
 #include <cstdint>
 
 namespace engine {
+
+// xoshiro256** seeded by splitmix64: small, fast and fully specified, unlike std distributions.
+class RandomState {
+  public:
+    explicit RandomState(std::uint64_t seed = 1) { Seed(seed); }
+    void Seed(std::uint64_t seed);
+    std::uint64_t Next();
+
+  private:
+    std::uint64_t s_[4] = {};
+};
 
 class Random {
   public:

@@ -78,10 +78,9 @@ struct World::PendingLoad {
     std::shared_ptr<AsyncOperation> op;
 };
 
-World::World(WorldConfig config) : config_(std::move(config)) {
+World::World(WorldConfig config) : config_(std::move(config)), random_(config_.seed) {
     g_world = this;
     Assets::SetRoot(config_.assetsDir);
-    Random::Seed(config_.seed);
     startDate_ =
         config_.startDate != 0 ? config_.startDate : (config_.headless ? DefaultStartDate() : 0);
     dontDestroy_ = std::make_unique<Scene>("DontDestroyOnLoad", 0);

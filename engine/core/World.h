@@ -30,6 +30,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -75,6 +76,8 @@ class World {
     bool tearingDown() const { return tearingDown_; }
     bool headless() const { return config_.headless; }
     const WorldConfig& config() const { return config_; }
+    // This world's random generator (seeded from the config); Random draws from it.
+    RandomState& random() { return random_; }
     // The frame phase running now, for tests of the order.
     const char* Phase() const { return phase_; }
 
@@ -233,6 +236,7 @@ class World {
     void ReadBuildList();
 
     WorldConfig config_;
+    RandomState random_;
     const char* phase_ = "idle";
     bool quitRequested_ = false;
     bool tearingDown_ = false;
