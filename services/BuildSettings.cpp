@@ -15,7 +15,8 @@ namespace services {
 namespace {
 
 BuildSettings g_build;
-bool g_loaded = false;
+bool g_loaded = false;  // a load was attempted, so the first Build() reads no file
+bool g_valid = false;   // the settings in force came from a checked file or were installed
 
 struct Key {
     const char* name;
@@ -92,9 +93,23 @@ const BuildSettings& Build() {
 void SetBuildSettings(const BuildSettings& settings) {
     g_build = settings;
     g_loaded = true;
+    g_valid = true;
+}
+
+void ClearBuildSettings() {
+    g_build = BuildSettings{};
+    g_loaded = true;
+    g_valid = false;
+}
+
+bool HaveBuildSettings() {
+    (void)Build();
+    return g_valid;
 }
 
 bool LoadBuildSettingsText(const std::string& text, const std::string& file, std::string& error) {
+    // Tried once: a failed load is reported by its caller, never again by Build().
+    g_loaded = true;
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);
@@ -128,13 +143,14 @@ bool LoadBuildSettingsText(const std::string& text, const std::string& file, std
         next.*k.member = it->get<std::string>();
     }
     g_build = std::move(next);
-    g_loaded = true;
+    g_valid = true;
     return true;
 }
 
 bool LoadBuildSettingsFile(const std::string& path, std::string& error) {
     std::ifstream in(path);
     if (!in) {
+        g_loaded = true;
         error = path + ": cannot open the build settings file";
         return false;
     }

@@ -1,6 +1,7 @@
 #include "engine/core/Entity.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
@@ -29,11 +30,30 @@ Transform* Transform::Find(const std::string& name) const {
     return nullptr;
 }
 
+Entity* Transform::FindInDescendants(const std::string& name) const {
+    for (auto& c : owner_.children_) {
+        if (c->IsDestroying()) continue;
+        if (c->name() == name) return c.get();
+        if (Entity* found = c->transform_.FindInDescendants(name)) return found;
+    }
+    return nullptr;
+}
+
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
     for (Entity* p = owner_.parent_; p != nullptr; p = p->parent_) {
         const Vec3& ps = p->transform_.localScale_;
         s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    }
+    return s;
+}
+
+Vec3 Transform::drawnScale() const {
+    Vec3 s = lossyScale();
+    for (const Entity* e = &owner_; e != nullptr; e = e->parent_) {
+        const Vec3& angles = e->transform_.localEuler_;
+        if (angles.x != 0.0f) s.y *= std::cos(angles.x * math::kDeg2Rad);
+        if (angles.y != 0.0f) s.x *= std::cos(angles.y * math::kDeg2Rad);
     }
     return s;
 }

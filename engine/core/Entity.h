@@ -28,6 +28,8 @@ class Transform {
     Transform& GetChild(int index) const;
     // The first direct child of that name, or none.
     Transform* Find(const std::string& name) const;
+    // The first entity of that name below this one, at any depth (depth first), or none.
+    Entity* FindInDescendants(const std::string& name) const;
 
     const Vec3& localPosition() const { return localPosition_; }
     const Vec3& localEulerAngles() const { return localEuler_; }
@@ -60,6 +62,10 @@ class Transform {
     Vec3 eulerAngles() const;
     void SetEulerAngles(Vec3 world);
     Vec3 lossyScale() const;
+    // The scale a drawing uses: the lossy scale with turns about x and y (through the parent
+    // chain) projected onto the plane, the height shrinking with the cosine of the x angle
+    // and the width with that of the y angle, so a flip about either axis shows.
+    Vec3 drawnScale() const;
 
     // Moves by a world-space offset.
     void Translate(Vec3 delta) { SetPosition(position() + delta); }

@@ -133,6 +133,13 @@ void World::ReadBuildList() {
 // ---------------------------------------------------------------- the frame
 
 void World::Frame(float realDelta) {
+    if (focusFrozen_) {
+        phase_ = "input";
+        RunInput();
+        phase_ = "idle";
+        if (focusFrozen_) return;
+        // Focus came back: this call runs a whole frame from here.
+    }
     AdvanceClocks(realDelta);
     phase_ = "input";
     RunInput();

@@ -167,6 +167,11 @@ class World {
     // --- app pause and resume ---
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return paused_; }
+    // A desktop window without focus freezes the world: a frame runs only its input phase
+    // (which watches for the focus coming back) and nothing advances, not even the frame
+    // count. It is not a pause: no pause hook runs.
+    void SetFocusFrozen(bool frozen) { focusFrozen_ = frozen; }
+    bool focusFrozen() const { return focusFrozen_; }
 
     // --- modules ---
     template <class M>
@@ -233,6 +238,7 @@ class World {
     bool quitRequested_ = false;
     bool tearingDown_ = false;
     bool paused_ = false;
+    bool focusFrozen_ = false;
 
     float deltaTime_ = 0.0f;
     float unscaledDelta_ = 0.0f;

@@ -229,7 +229,7 @@ void RenderModule::DrawWorld(const Camera& camera) {
             const SpriteRenderer& r = *item.sprite;
             const Sprite& sprite = *r.sprite.get();
             const Transform& t = r.transform();
-            const Vec3 scale = t.lossyScale();
+            const Vec3 scale = t.drawnScale();
             const bool flipX = r.flipX != (scale.x < 0.0f);
             const bool flipY = r.flipY != (scale.y < 0.0f);
             const float sx = std::fabs(scale.x) * k;
