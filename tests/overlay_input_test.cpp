@@ -33,7 +33,8 @@ TEST(OverlayInput, AnAppOpenAdOnResumeMidPlayHoldsThePlayStillUntilItCloses) {
                                              "12 tap", "12.3 pause",   "12.5 resume"};
     const HubRun early = Play(script, 12.6);
     const HubRun late = Play(script, 15.3);
-    ASSERT_TRUE(Has(late.events, R"("call":"AdOverlay.open","ad_sdk":"adnetwork","format":"app_open")"))
+    ASSERT_TRUE(
+        Has(late.events, R"("call":"AdOverlay.open","ad_sdk":"adnetwork","format":"app_open")"))
         << late.events;
     for (const HubRun* run : {&early, &late}) {
         EXPECT_EQ(Controller(*run, "DunkGameController")["gameState"], "PLAYING");
@@ -96,16 +97,14 @@ TEST(OverlayInput, TheBackActionUnderAShownAdGoesToTheAdNotToTheQuitConfirmation
 TEST(OverlayInput, BackOnTheHomeScreenHandsOnBackClickToTheHost) {
     // The bird game's Home (its ad closes at 8 s), then back on the home screen.
     const HubRun run = Play({"1 tap", "5 click Home", "10 back"}, 11.0);
-    EXPECT_TRUE(Has(run.events, R"({"t":10.0,"sdk":"host","call":"onBackClick"})"))
-        << run.events;
+    EXPECT_TRUE(Has(run.events, R"({"t":10.0,"sdk":"host","call":"onBackClick"})")) << run.events;
     EXPECT_EQ(run.dump["quitConfirmShown"], true);
     // Once: the game scene it came from is gone and the home screen's handler is the only one.
     EXPECT_EQ(run.events.find("onBackClick"), run.events.rfind("onBackClick"));
 }
 
 TEST(OverlayInput, ADragUnderTheQuitConfirmationMovesNoSkin) {
-    const HubRun run =
-        Play({"1 back", "1.5 drag -1", "2 click QuitConfirmKeep", "3 tap"}, 4.0);
+    const HubRun run = Play({"1 back", "1.5 drag -1", "2 click QuitConfirmKeep", "3 tap"}, 4.0);
     EXPECT_TRUE(Has(run.log, "Drag: covered by an overlay")) << run.log;
     EXPECT_TRUE(Has(run.log, "Index: 0")) << run.log;
     EXPECT_FALSE(Has(run.log, "Index: 1"));
