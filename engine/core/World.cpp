@@ -177,8 +177,9 @@ void World::AdvanceClocks(float realDelta) {
     realTime_ = config_.headless ? static_cast<double>(frameCount_) / 60.0 : realTime_ + unscaled;
     const double clamped = std::min(unscaled, static_cast<double>(config_.maximumDeltaTime));
     unscaledDelta_ = static_cast<float>(clamped);
-    deltaTime_ = static_cast<float>(clamped * timeScale_);
-    gameTime_ += clamped * timeScale_;
+    const double scale = timeHolders_.empty() ? timeScale_ : 0.0;
+    deltaTime_ = static_cast<float>(clamped * scale);
+    gameTime_ += clamped * scale;
 }
 
 void World::RunInput() {
@@ -782,6 +783,14 @@ void World::RunMainThreadQueue() {
     }
 }
 
+void World::SetTimeHeld(const std::string& holder, bool held) {
+    if (held) {
+        timeHolders_.insert(holder);
+    } else {
+        timeHolders_.erase(holder);
+    }
+}
+
 void World::SetApplicationPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
@@ -808,7 +817,11 @@ Json World::DumpState() const {
     j["frame"] = frameCount_;
     j["time"] = realTime_;
     j["gameTime"] = gameTime_;
-    j["timeScale"] = timeScale_;
+    // The scale the clocks run at (0 while something holds the game), the game's own, and who holds
+    // it.
+    j["timeScale"] = timeHolders_.empty() ? timeScale_ : 0.0f;
+    j["gameTimeScale"] = timeScale_;
+    j["timeHeldBy"] = timeHolders_;
     j["entities"] = entityTotal_;
     Json scenes = Json::array();
     for (auto& s : scenes_) scenes.push_back(Json{{"name", s->name()}, {"rootShown", nullptr}});

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -172,6 +173,12 @@ class World {
     // count. It is not a pause: no pause hook runs.
     void SetFocusFrozen(bool frozen) { focusFrozen_ = frozen; }
     bool focusFrozen() const { return focusFrozen_; }
+    // Something drawn over the whole game (a full-screen ad, the quit confirmation) holds the
+    // game still while it is up: scaled time stands, as if the time scale were 0, but the time
+    // scale the game set is left alone, so it is exactly as it was when the last holder lets go.
+    // Real time, the frame count and the main-thread queue go on (the holder runs on them).
+    void SetTimeHeld(const std::string& holder, bool held);
+    bool timeHeld() const { return !timeHolders_.empty(); }
 
     // --- modules ---
     template <class M>
@@ -239,6 +246,7 @@ class World {
     bool tearingDown_ = false;
     bool paused_ = false;
     bool focusFrozen_ = false;
+    std::set<std::string> timeHolders_;
 
     float deltaTime_ = 0.0f;
     float unscaledDelta_ = 0.0f;
