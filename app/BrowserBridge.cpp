@@ -40,9 +40,15 @@ EMSCRIPTEN_KEEPALIVE const char* soary_dump_state() {
     return text.c_str();
 }
 
-// Whether the game is paused as an app in the background (the page hidden or not focused).
+// Whether the game is paused as an app in the background (the page hidden).
 EMSCRIPTEN_KEEPALIVE int soary_app_paused() {
     return engine::World::Exists() && engine::World::Get().applicationPaused() ? 1 : 0;
+}
+
+// Whether the world stands frozen as a desktop window without focus does (the page's window
+// lost the focus).
+EMSCRIPTEN_KEEPALIVE int soary_focus_frozen() {
+    return engine::World::Exists() && engine::World::Get().focusFrozen() ? 1 : 0;
 }
 
 // The centre of the active, interactable button named NAME as [x, y], fractions of the screen

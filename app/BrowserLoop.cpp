@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -20,19 +21,6 @@ struct LoopState {
 };
 
 LoopState g_loop;
-
-// A page hidden (another tab, a minimised browser) is a minimised window and a page shown
-// again a restored one, so the desktop's pause rules apply unchanged.
-int PageVisibilityAsWindowState(void* /*unused*/, SDL_Event* e) {
-    if (e->type == SDL_WINDOWEVENT) {
-        if (e->window.event == SDL_WINDOWEVENT_HIDDEN) {
-            e->window.event = SDL_WINDOWEVENT_MINIMIZED;
-        } else if (e->window.event == SDL_WINDOWEVENT_SHOWN) {
-            e->window.event = SDL_WINDOWEVENT_RESTORED;
-        }
-    }
-    return 1;
-}
 
 bool RunEnded(const LoopState& loop) {
     const engine::World& world = *loop.world;
@@ -75,7 +63,6 @@ void RunBrowserFrames(engine::World& world, const AppOptions& options) {
     g_loop.secondsLimit = options.seconds.value_or(-1.0);
     g_loop.last = SDL_GetPerformanceCounter();
     g_loop.ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    SDL_SetEventFilter(PageVisibilityAsWindowState, nullptr);
     // 0 frames a second: on the page's animation frames. Unwinds the caller's stack without
     // destroying what lives on it, so WORLD stays valid for the callbacks.
     emscripten_set_main_loop(Step, 0, 1);

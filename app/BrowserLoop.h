@@ -1,5 +1,6 @@
 // The frame loop of the browser build: the page's animation frames drive World::Frame, one
-// frame a callback, so the frame order is the desktop's.
+// frame a callback, so the frame order is the desktop's. SDL reports the page hidden or shown
+// and the window's focus as window events, so the desktop's pause and freeze rules hold.
 #pragma once
 
 #include "app/AppOptions.h"

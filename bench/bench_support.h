@@ -34,18 +34,20 @@ inline long StatusKb(const char* key) {
     return 0;
 }
 
-// SCENE (the build list's first when empty) played by PLAYER, whose game is GAME.
+// SCENE (the build list's first when empty) of the assets folder ASSETS played by PLAYER,
+// whose game is GAME.
 template <class Player, class Game>
 struct GameRun {
     std::unique_ptr<engine::World> world;
     Player player;
 
-    GameRun(bool render, const std::string& scene) {
+    GameRun(bool render, const std::string& scene,
+            const std::string& assets = std::string(SOARY_SOURCE_DIR) + "/assets") {
         engine::Log::SetConsole(false);
         engine::Prefs::OpenInMemory();
         engine::WorldConfig config;
         config.headless = true;
-        config.assetsDir = std::string(SOARY_SOURCE_DIR) + "/assets";
+        config.assetsDir = assets;
         world = std::make_unique<engine::World>(config);
         AppOptions options;
         options.headless = true;
@@ -77,13 +79,13 @@ struct GameRun {
     }
 };
 
-// Ten minutes of autoplay: the resident memory after the first minute, the highest later,
-// the peak, and the entities alive at the end.
+// MINUTES of autoplay: the resident memory after the first minute, the highest later
+// (sampled every ten seconds), the peak, and the entities alive at the end.
 template <class Run>
-void TenMinutesMemory(Run& run, benchmark::State& state) {
+void AutoplayMemory(Run& run, benchmark::State& state, int minutes = 10) {
     long afterFirstMinute = 0;
     long highestLater = 0;
-    for (int frame = 1; frame <= 60 * 600; ++frame) {
+    for (int frame = 1; frame <= 60 * 60 * minutes; ++frame) {
         run.Frame();
         if (frame == 60 * 60) afterFirstMinute = StatusKb("VmRSS:");
         if (frame > 60 * 60 && frame % 600 == 0)

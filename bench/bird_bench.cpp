@@ -1,21 +1,15 @@
 // The bird game in play: one whole frame (update, physics, tweens and the offscreen render)
-// with its median over repetitions, and the process's memory over a ten-minute autoplay
-// (goal: a peak under 80 MiB, flat after the first minute).
+// with its median over repetitions, and the process's memory over ten minutes and an hour of
+// autoplay (goal: a peak under 80 MiB, flat after the first minute).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
-#include "bench/bench_support.h"
-#include "games/bird/BirdAutoplayer.h"
-#include "games/bird/BirdGameController.h"
+#include "bench/BirdRun.h"
 
 namespace {
 
-using BirdRun = bench::GameRun<GameBird::BirdAutoplayer, GameBird::BirdGameController>;
-
 void BM_BirdFrameInPlay(benchmark::State& state) {
-    BirdRun run(true, "");
-    if (!run.IntoPlay(120)) {  // well into the row
+    BirdRun run(true);
+    if (!run.IntoPlay()) {
         state.SkipWithError("the autoplay never started a play");
         return;
     }
@@ -29,11 +23,19 @@ BENCHMARK(BM_BirdFrameInPlay)
 
 void BM_BirdAutoplayTenMinutesMemory(benchmark::State& state) {
     for (auto _ : state) {
-        BirdRun run(false, "");
-        bench::TenMinutesMemory(run, state);
+        BirdRun run(false);
+        bench::AutoplayMemory(run, state, 10);
     }
 }
 BENCHMARK(BM_BirdAutoplayTenMinutesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BirdAutoplayOneHourMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        BirdRun run(false);
+        bench::AutoplayMemory(run, state, 60);
+    }
+}
+BENCHMARK(BM_BirdAutoplayOneHourMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

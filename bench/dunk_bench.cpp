@@ -30,7 +30,7 @@ BENCHMARK(BM_DunkFrameInPlay)
 void BM_DunkAutoplayTenMinutesMemory(benchmark::State& state) {
     for (auto _ : state) {
         DunkRun run(false, "BouncyDunk");
-        bench::TenMinutesMemory(run, state);
+        bench::AutoplayMemory(run, state, 10);
     }
 }
 BENCHMARK(BM_DunkAutoplayTenMinutesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -46,7 +46,7 @@ measure() {
     t0=$EPOCHREALTIME
     /usr/bin/time -f '%M' -o "$work/mem" "$@" >/dev/null 2>&1
     t1=$EPOCHREALTIME
-    echo "$(echo "$t1 - $t0" | bc -l) $(tail -1 "$work/mem")" >>"$out"
+    echo "$(div "$t1 - $t0" 1) $(tail -1 "$work/mem")" >>"$out"
 }
 
 soary_cmd() {  # the soary command line of a case
@@ -65,6 +65,7 @@ godot_cmd() {
     echo "godot3-server --path $peer --fixed-fps 60 -- --frames=$f --pipes=$pipes"
 }
 
+div() { awk "BEGIN {print ($1) / ($2)}"; }  # div A B: A / B, A may be a sum
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
 printf 'soary %s against the Godot peer (%s pipe pairs), %s runs each, %s s of play\n' \
@@ -91,7 +92,7 @@ for c in $cases; do
     wr=$(awk '{print $1/$3}' "$work/$c.pair" | median)
     mr=$(awk '{print $2/$4}' "$work/$c.pair" | median)
     printf '%-6s %10.4f %10.4f %8.3f   %10.1f %10.1f %8.3f\n' "$c" "$sw" "$gw" "$wr" \
-        "$(echo "$sm / 1024" | bc -l)" "$(echo "$gm / 1024" | bc -l)" "$mr"
+        "$(div "$sm" 1024)" "$(div "$gm" 1024)" "$mr"
     echo "$sw $sm" >"$work/$c.med"
 done
 # Each other game's own cost against the bird game's (same length of play).
@@ -99,8 +100,8 @@ for c in space dunk; do
     if [[ -f "$work/$c.med" && -f "$work/bird.med" ]]; then
         read -r bw bm <"$work/bird.med"
         read -r cw cm <"$work/$c.med"
-        printf '%s against bird: wall %.3f, peak memory %.3f\n' "$c" "$(echo "$cw / $bw" | bc -l)" \
-            "$(echo "$cm / $bm" | bc -l)"
+        printf '%s against bird: wall %.3f, peak memory %.3f\n' "$c" "$(div "$cw" "$bw")" \
+            "$(div "$cm" "$bm")"
     fi
 done
 echo "(wall× and peak× are medians of the paired ratios soary/godot)"

@@ -119,7 +119,7 @@ TEST(AudioCues, ABadClipAddressIsLoggedAndPlaysNothing) {
         EXPECT_EQ(audio->GetAudioSource(-1), nullptr);
         EXPECT_EQ(audio->GetAudioSource(3), nullptr);
         errors.clear();
-        audio->PlaySfx(0, 2, false);  // the last clip of the only group is fine
+        audio->PlaySfx(0, 2, false);  // the last clip of the first group is fine
         EXPECT_TRUE(errors.empty());
         EXPECT_TRUE(audio->GetAudioSource(2)->isPlaying());
     }

@@ -209,8 +209,10 @@ TEST_F(WidgetsTest, ATabShowsWhetherItIsSelectedAndAGoneTabHearsNoMoreChanges) {
     Frames(1);
     EXPECT_EQ(icon->GetCurrentIndex(), Quill::GameStateImage::UNSELECTED);
     EXPECT_EQ(title->GetCurrentColorIndex(), Quill::GameStateImage::UNSELECTED);
+    EXPECT_TRUE(layout->eventHandler.HasSubscribers());
     world().Destroy(entity);
     Frames(1);
+    EXPECT_FALSE(layout->eventHandler.HasSubscribers()) << "the gone tab unsubscribed";
     layout->SendEvent(1);  // must not reach the destroyed tab
     Frames(1);
     EXPECT_EQ(layout->selectedIndex(), 1);

@@ -19,7 +19,7 @@ A worker restores its copy's file after each mutant, also when the run is interr
 Survivors listed in tests/mutation-notes.txt (one `file:line: change -- reason` a line; the
 line number is not compared, so the notes survive edits above the line) are counted as "left
 alone" instead of "survived". Exit status: 0 when no unexplained survivor is left, 1 otherwise,
-2 for bad arguments or a baseline that does not build or pass.
+2 for bad arguments or a baseline that does not build or pass, 130 when interrupted.
 """
 
 from __future__ import annotations
@@ -304,6 +304,7 @@ class Interrupted(Exception):
 
 
 STOP = threading.Event()
+SIGNALLED = threading.Event()
 RUNNING: set[subprocess.Popen] = set()
 RUNNING_LOCK = threading.Lock()
 
@@ -484,6 +485,7 @@ def main() -> int:
     workers = [Worker(i + 1, base, args.build_jobs, args.filter) for i in range(args.jobs)]
 
     def on_signal(signum, _frame):
+        SIGNALLED.set()
         STOP.set()
         with RUNNING_LOCK:
             for proc in list(RUNNING):
@@ -561,6 +563,8 @@ def main() -> int:
               f"{count('not compiled'):>14}{count('not run'):>9}")
     print(f"\ntime: {time.monotonic() - started:.0f} s"
           + (" (stopped early: time budget or interrupt)" if interrupted else ""))
+    if SIGNALLED.is_set():
+        return 130
     return 0 if unexplained == 0 else 1
 
 

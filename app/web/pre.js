@@ -56,9 +56,13 @@ Module['prefsStored'] = function () {
 Module['dumpState'] = function () {
   return JSON.parse(UTF8ToString(_soary_dump_state()));
 };
-// Whether the game is paused as an app in the background.
+// Whether the game is paused as an app in the background (the page hidden), and whether the
+// world stands frozen as a window without focus.
 Module['appPaused'] = function () {
   return _soary_app_paused() !== 0;
+};
+Module['focusFrozen'] = function () {
+  return _soary_focus_frozen() !== 0;
 };
 // Where the button named NAME shows, [x, y] as fractions of the canvas, or null.
 Module['buttonPoint'] = function (name) {

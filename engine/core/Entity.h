@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeTest.h"
 
 namespace engine {
 
@@ -136,7 +137,7 @@ class Entity final : public Object {
     template <class T>
     T* GetBehaviour() const {
         for (auto& b : behaviours_) {
-            if (auto* t = dynamic_cast<T*>(b.get()); t != nullptr && !IsGoing(*b)) return t;
+            if (auto* t = As<T>(b.get()); t != nullptr && !IsGoing(*b)) return t;
         }
         return nullptr;
     }
@@ -144,7 +145,7 @@ class Entity final : public Object {
     std::vector<T*> GetBehaviours() const {
         std::vector<T*> out;
         for (auto& b : behaviours_) {
-            if (auto* t = dynamic_cast<T*>(b.get()); t != nullptr && !IsGoing(*b)) out.push_back(t);
+            if (auto* t = As<T>(b.get()); t != nullptr && !IsGoing(*b)) out.push_back(t);
         }
         return out;
     }
@@ -160,7 +161,9 @@ class Entity final : public Object {
     template <class T>
     void GetBehavioursInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* t : GetBehaviours<T>()) out.push_back(t);
+        for (auto& b : behaviours_) {
+            if (auto* t = As<T>(b.get()); t != nullptr && !IsGoing(*b)) out.push_back(t);
+        }
         for (auto& c : children_) c->GetBehavioursInChildren<T>(out, includeInactive);
     }
     template <class T>

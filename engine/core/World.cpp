@@ -416,6 +416,7 @@ void World::OnBehaviourAttached(Behaviour& b) {
     b.registered_ = true;
     b.registryIndex_ = behaviours_.size();
     behaviours_.push_back(&b);
+    ++behavioursAdded_;
 }
 
 void World::OnBehaviourActivated(Behaviour& b) {

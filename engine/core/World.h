@@ -128,9 +128,20 @@ class World {
     // The first active object of type T in the loaded scenes (or any, with includeInactive).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
+        // A type that no behaviour is stays absent until a behaviour is added somewhere.
+        thread_local const World* absentIn = nullptr;
+        thread_local std::uint64_t absentSince = 0;
+        if (absentIn == this && absentSince == behavioursAdded_) return nullptr;
+        bool any = false;
         for (Behaviour* b : behaviours_) {
-            if (!Findable(b, includeInactive)) continue;
-            if (auto* t = dynamic_cast<T*>(b)) return t;
+            auto* t = b != nullptr ? As<T>(b) : nullptr;
+            if (t == nullptr) continue;
+            any = true;
+            if (Findable(b, includeInactive)) return t;
+        }
+        if (!any) {
+            absentIn = this;
+            absentSince = behavioursAdded_;
         }
         return nullptr;
     }
@@ -139,7 +150,7 @@ class World {
         std::vector<T*> out;
         for (Behaviour* b : behaviours_) {
             if (!Findable(b, includeInactive)) continue;
-            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+            if (auto* t = As<T>(b)) out.push_back(t);
         }
         return out;
     }
@@ -172,7 +183,7 @@ class World {
     template <class M>
     M* GetModule() const {
         for (auto& m : modules_) {
-            if (auto* t = dynamic_cast<M*>(m.get())) return t;
+            if (auto* t = As<M>(m.get())) return t;
         }
         return nullptr;
     }
@@ -248,6 +259,9 @@ class World {
     std::string loadError_;
 
     std::vector<Behaviour*> behaviours_;  // every live behaviour, for the update passes
+    // Behaviours added to any world: one count for all, so that a count seen in one world is
+    // never mistaken for a moment of another.
+    static inline std::uint64_t behavioursAdded_ = 0;
     // Whether a search by type sees B: in a scene, not being destroyed, and active unless
     // INCLUDEINACTIVE.
     static bool Findable(const Behaviour* b, bool includeInactive);

@@ -15,6 +15,7 @@ class BoxCollider2D final : public Collider2D {
 
   protected:
     ColliderShape LocalOutline(const Frame& frame) const override;
+    void AddShapeFields(ShapeFields& fields) const override { fields.size = size_; }
 
   private:
     Vec2 size_{1.0f, 1.0f};

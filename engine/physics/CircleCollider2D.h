@@ -15,6 +15,7 @@ class CircleCollider2D final : public Collider2D {
 
   protected:
     ColliderShape LocalOutline(const Frame& frame) const override;
+    void AddShapeFields(ShapeFields& fields) const override { fields.radius = radius_; }
 
   private:
     float radius_ = 0.5f;

@@ -36,6 +36,16 @@ void Collider2D::VisitFields(FieldVisitor& v) {
     v.Field("bounciness", bounciness_);
 }
 
+Collider2D::ShapeFields Collider2D::shapeFields() const {
+    ShapeFields fields;
+    fields.offset = offset_;
+    fields.trigger = isTrigger_;
+    fields.friction = friction_;
+    fields.bounciness = bounciness_;
+    AddShapeFields(fields);
+    return fields;
+}
+
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     return entity().GetBehaviourInParent<Rigidbody2D>();
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -64,8 +66,22 @@ class Collider2D : public Behaviour {
     void OnDisable() override;
     void OnDestroy() override;
 
+    // Every field an outline is made from, to tell whether a shape could have changed.
+    struct ShapeFields {
+        Vec2 offset;
+        bool trigger = false;
+        float friction = 0.0f;
+        float bounciness = 0.0f;
+        Vec2 size;
+        float radius = 0.0f;
+        bool operator==(const ShapeFields&) const = default;
+    };
+    ShapeFields shapeFields() const;
+
   protected:
     virtual ColliderShape LocalOutline(const Frame& frame) const = 0;
+    // Adds the fields of the kind of shape (a size, a radius).
+    virtual void AddShapeFields(ShapeFields& fields) const = 0;
     // A point of the entity's local space, in FRAME.
     Vec2 ToFrame(Vec2 local, const Frame& frame) const;
 
@@ -83,6 +99,14 @@ class Collider2D : public Behaviour {
     ColliderShape built_;
     Vec2 ownPosition_;
     float ownAngle_ = 0.0f;
+    // A collider without a body as last synced: its fields and the change stamp then. Nothing
+    // to redo while both stand.
+    ShapeFields syncedFields_;
+    std::uint64_t syncedAt_ = 0;
+    // A trigger's overlaps with non-dynamic colliders as of the overlap pass it was tested in.
+    std::uint64_t sensorPass_ = 0;
+    b2Fixture* sensorFixture_ = nullptr;
+    std::vector<std::pair<b2Fixture*, Collider2D*>> sensorFound_;
     // The attached body as last resolved, and what it was resolved against.
     Rigidbody2D* attached_ = nullptr;
     const Entity* attachedParent_ = nullptr;

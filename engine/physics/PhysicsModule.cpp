@@ -266,6 +266,7 @@ void PhysicsModule::SyncBodies(float dt) {
         } else if (Moved(pose, rb.writtenPosition_, rb.writtenAngle_)) {
             // The transform was moved by hand (or with its parent): teleport.
             rb.body_->SetTransform({pose.position.x, pose.position.y}, pose.angle * math::kDeg2Rad);
+            movedBodies_.push_back(rb.body_);
             rb.body_->SetAwake(true);
             rb.writtenPosition_ = pose.position;
             rb.writtenAngle_ = pose.angle;
@@ -356,6 +357,13 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
             outlineFrame = collider.BodyFrame({p.x, p.y}, body->GetAngle() * math::kRad2Deg);
         }
     } else {
+        // Nothing it is made from changed since the last sync: the same pose, the same shape.
+        if (collider.fixture_ != nullptr && collider.ownBody_ != nullptr &&
+            collider.fixture_->GetBody() == collider.ownBody_ && collider.syncedAt_ != 0 &&
+            collider.transform().UnchangedSince(collider.syncedAt_) &&
+            collider.shapeFields() == collider.syncedFields_) {
+            return;
+        }
         const Pose frame = PoseOf(collider.entity());
         if (collider.ownBody_ == nullptr) {
             b2BodyDef def;
@@ -366,6 +374,7 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
         } else if (Moved(frame, collider.ownPosition_, collider.ownAngle_)) {
             collider.ownBody_->SetTransform({frame.position.x, frame.position.y},
                                             frame.angle * math::kDeg2Rad);
+            movedBodies_.push_back(collider.ownBody_);
             WakeTouching(*collider.ownBody_);
         }
         collider.ownPosition_ = frame.position;
@@ -375,6 +384,12 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
     }
 
     const ColliderShape shape = collider.Outline(outlineFrame);
+    if (rb == nullptr) {
+        collider.syncedFields_ = collider.shapeFields();
+        collider.syncedAt_ = Transform::Now();
+    } else {
+        collider.syncedAt_ = 0;
+    }
     if (collider.fixture_ != nullptr && collider.fixture_->GetBody() == body &&
         shape.SameAs(collider.built_))
         return;
@@ -472,18 +487,64 @@ void PhysicsModule::WriteBack() {
 }
 
 // Box2D never pairs two non-dynamic bodies, yet a trigger on one must still meet the other
-// (a moving trigger passing a still one): test those pairs here after every step.
+// (a moving trigger passing a still one): test those pairs here after every step. A trigger
+// that did not move, in a step where no fixture came, went or changed, keeps what it found
+// last step with the bodies that did not move either, and tests only those that moved.
 void PhysicsModule::FindStaticTriggerOverlaps() {
     overlaps_.clear();
+    ++overlapPass_;
+    for (auto& h : bodies_) {
+        if (h->body_ != nullptr && h->body_->GetType() == b2_kinematicBody)
+            movedBodies_.push_back(h->body_);
+    }
+    // Where most of what the triggers could meet moved, asking the broad phase once for each
+    // trigger is the shorter way.
+    const bool incremental = !shapesChangedSincePass_ && movedBodies_.size() < triggerCount_;
+    if (incremental) {
+        std::sort(movedBodies_.begin(), movedBodies_.end());
+        movedBodies_.erase(std::unique(movedBodies_.begin(), movedBodies_.end()),
+                           movedBodies_.end());
+    }
+    const auto moved = [this](const b2Body* b) {
+        return std::binary_search(movedBodies_.begin(), movedBodies_.end(), b);
+    };
     OverlapQuery query(found_);
+    // The fixtures that moved, by the triggers near them (one box query for each).
+    nearMoved_.clear();
+    if (incremental) {
+        for (b2Body* other : movedBodies_) {
+            for (b2Fixture* g = other->GetFixtureList(); g != nullptr; g = g->GetNext()) {
+                found_.clear();
+                world_->QueryAABB(&query, NearBox(*g));
+                for (b2Fixture* near : found_) {
+                    if (near->IsSensor()) nearMoved_.emplace_back(near, g);
+                }
+            }
+        }
+        std::sort(nearMoved_.begin(), nearMoved_.end());
+    }
+    std::size_t triggers = 0;
     for (auto& h : colliders_) {
         Collider2D& c = *h;
         b2Fixture* f = c.fixture_;
         if (f == nullptr || !f->IsSensor()) continue;
         b2Body* body = f->GetBody();
         if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
+        ++triggers;
+        const bool kept = incremental && !moved(body) && c.sensorPass_ + 1 == overlapPass_ &&
+                          c.sensorFixture_ == f;
         found_.clear();
-        world_->QueryAABB(&query, f->GetAABB(0));
+        if (kept) {
+            for (const auto& [g, oc] : c.sensorFound_) {
+                if (!moved(g->GetBody())) overlaps_.emplace_back(&c, oc);
+            }
+            auto near = std::lower_bound(nearMoved_.begin(), nearMoved_.end(),
+                                         std::pair<b2Fixture*, b2Fixture*>{f, nullptr});
+            for (; near != nearMoved_.end() && near->first == f; ++near)
+                found_.push_back(near->second);
+        } else {
+            world_->QueryAABB(&query, f->GetAABB(0));
+        }
         for (b2Fixture* g : found_) {
             b2Body* other = g->GetBody();
             if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled())
@@ -493,8 +554,28 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
             if (g->IsSensor() && oc->InstanceId() < c.InstanceId()) continue;
             if (Overlap(c, *f, *oc, *g)) overlaps_.emplace_back(&c, oc);
         }
+        // What it touches now, for the next step.
+        c.sensorPass_ = overlapPass_;
+        c.sensorFixture_ = f;
+        c.sensorFound_.clear();
+        for (auto it = overlaps_.rbegin(); it != overlaps_.rend() && it->first == &c; ++it)
+            c.sensorFound_.emplace_back(it->second->fixture_, it->second);
     }
+    triggerCount_ = triggers;
+    movedBodies_.clear();
+    shapesChangedSincePass_ = false;
     contacts_->SetOverlaps(overlaps_);
+}
+
+// A fixture's box widened by a margin: a shape can only touch another whose box meets it (each
+// box holds its shape's rounded skin), and the margin is far wider than the overlap test's
+// tolerance.
+b2AABB PhysicsModule::NearBox(const b2Fixture& fixture) {
+    constexpr float kMargin = 0.05f;
+    b2AABB box = fixture.GetAABB(0);
+    box.lowerBound -= {kMargin, kMargin};
+    box.upperBound += {kMargin, kMargin};
+    return box;
 }
 
 // Two colliders without a body whose poses relative to each other are as they were keep the
@@ -517,6 +598,7 @@ bool PhysicsModule::Overlap(Collider2D& a, b2Fixture& fa, Collider2D& b, b2Fixtu
 // Fixtures came, went or changed: the proxies to wake and the known overlaps are found again.
 void PhysicsModule::ShapesChanged() {
     dynamicProxiesStale_ = true;
+    shapesChangedSincePass_ = true;
     knownOverlaps_.clear();
 }
 

@@ -22,6 +22,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
+struct b2AABB;
 class b2Body;
 class b2Fixture;
 class b2World;
@@ -74,6 +75,7 @@ class PhysicsModule final : public WorldModule {
     void WakeTouching(b2Body& body);
     void FindDynamicProxies();
     void ShapesChanged();
+    static b2AABB NearBox(const b2Fixture& fixture);
     bool Overlap(Collider2D& a, b2Fixture& fa, Collider2D& b, b2Fixture& fb);
 
     // A broad-phase proxy of a fixture on an enabled dynamic body.
@@ -92,6 +94,13 @@ class PhysicsModule final : public WorldModule {
     // body or fixture comes, goes, changes type or is switched on or off.
     std::vector<DynamicProxy> dynamicProxies_;
     bool dynamicProxiesStale_ = true;
+    // The bodies moved by hand this step (and every kinematic one), and whether a fixture
+    // came, went or changed since the last overlap pass, whose count is kept.
+    std::vector<b2Body*> movedBodies_;
+    std::vector<std::pair<b2Fixture*, b2Fixture*>> nearMoved_;  // (trigger, moved fixture)
+    bool shapesChangedSincePass_ = true;
+    std::uint64_t overlapPass_ = 0;
+    std::size_t triggerCount_ = 0;  // the non-dynamic triggers of the last pass
     // The last answer of the overlap test for a pair of fixtures of colliders without a body,
     // with the change stamp it was found at; forgotten whenever a fixture comes or goes.
     struct KnownOverlap {

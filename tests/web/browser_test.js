@@ -1,8 +1,9 @@
 // The browser build in headless Chromium, driven through the DevTools protocol: the page
 // loads and draws, a finger's tap starts the bird game (PLAYING), the bird scores and then
-// falls (FAIL), a click on Retry starts a new round, the page losing focus or hidden pauses
-// the game, after a reload the best score is still in the browser's storage, and Escape is the
-// back action. Saves screenshots of the game and of the home screen.
+// falls (FAIL), a click on Retry starts a new round, a finger's tap is one flap, the page
+// losing focus freezes the world and hidden pauses the game, after a reload the best score is
+// still in the browser's storage, and Escape is the back action. Saves screenshots of the game and of the
+// home screen.
 //
 //   node tests/web/browser_test.js [build/web] [output folder]
 //
@@ -21,6 +22,7 @@ const outDir = path.resolve(process.argv[3] || path.join(root, 'build/web-test')
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const kStepTimeout = 60000;
 const kBestScoreKey = 'PREF_SOARY_BIRD_HS';  // the bird game's best score
+const kRounds = 3;
 
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -72,6 +74,12 @@ async function tapAt(page, point) {
   await page.mouse.click(box.x + point[0] * box.width, box.y + point[1] * box.height);
 }
 
+// A finger's tap on the middle of the canvas.
+async function fingerTap(page) {
+  const box = await (await page.$('#canvas')).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
 // Keeps the bird near the next gap's middle with taps on the canvas until it has scored
 // TARGET, then stops tapping so that it falls: runs in the page, a look each frame.
 function playUntilScored(target) {
@@ -116,6 +124,35 @@ function pageState(change) {
   document.dispatchEvent(new Event('visibilitychange'));
 }
 
+// One round of the bird game: a finger's tap on the tap guide starts it, the in-page player
+// plays to a point, the bird falls. Answers the game's state at the loss.
+async function playRound(page, outDir) {
+  await waitFor(page, 'the tap guide', () => {
+    const g = Module.dumpState().controllers.find((c) => c.type === 'BirdGameController');
+    return g && g.gameState === 'IDLE' && g.tapGuideShown;
+  });
+  await fingerTap(page);
+  await waitFor(page, 'PLAYING', () => Module.dumpState().controllers.some(
+      (c) => c.type === 'BirdGameController' && c.gameState === 'PLAYING'));
+  console.log('the tap started the game: PLAYING');
+  const scored = await page.evaluate(playUntilScored, 1);
+  if (scored >= 1) await page.screenshot({path: path.join(outDir, 'web_bird_game.png')});
+  await waitFor(page, 'FAIL', () => Module.dumpState().controllers.some(
+      (c) => c.type === 'BirdGameController' && c.gameState === 'FAIL' && c.loseDialogShown));
+  const lost = await birdGame(page);
+  console.log(`the bird fell: FAIL with score ${lost.gameScore}`);
+  return lost;
+}
+
+// Clicks Retry on the loss dialog (where the page shows it) and waits for the new round.
+async function clickRetry(page) {
+  await waitFor(page, 'the Retry button', () => Module.buttonPoint('Retry') !== null);
+  await tapAt(page, await page.evaluate(() => Module.buttonPoint('Retry')));
+  await waitFor(page, 'the retried round', () => Module.dumpState().controllers.some(
+      (c) => c.type === 'BirdGameController' && c.gameState === 'IDLE' && !c.loseDialogShown));
+  console.log('Retry clicked: a new round waits for its tap');
+}
+
 async function main() {
   for (const f of ['soary.html', 'soary.js', 'soary.wasm', 'soary.data'])
     check(fs.existsSync(path.join(buildDir, f)), `${buildDir}/${f} is missing: build the web preset`);
@@ -144,43 +181,40 @@ async function main() {
     const firstFrameMs = await page.evaluate(() => Module.firstFrameMs);
     console.log(`first frame ${Math.round(firstFrameMs)} ms after navigation` +
                 ` (${Date.now() - started} ms from the test's request)`);
-    await waitFor(page, 'the tap guide', () => {
-      const g = Module.dumpState().controllers.find((c) => c.type === 'BirdGameController');
-      return g && g.gameState === 'IDLE' && g.tapGuideShown;
-    });
-    const box = await (await page.$('#canvas')).boundingBox();
-    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);  // a finger
-    await waitFor(page, 'PLAYING', () => Module.dumpState().controllers.some(
-        (c) => c.type === 'BirdGameController' && c.gameState === 'PLAYING'));
-    console.log('the tap started the game: PLAYING');
-    const scored = await page.evaluate(playUntilScored, 1);
-    check(scored >= 1, `the bird did not score (score ${scored})`);
-    await page.screenshot({path: path.join(outDir, 'web_bird_game.png')});
-    await waitFor(page, 'FAIL', () => Module.dumpState().controllers.some(
-        (c) => c.type === 'BirdGameController' && c.gameState === 'FAIL' && c.loseDialogShown));
-    const lost = await birdGame(page);
-    console.log(`the bird fell: FAIL with score ${lost.gameScore}`);
-    check(lost.gameScore >= 1, 'the lost round kept no score');
+    // A round that the in-page player loses before the first point is retried (a slow
+    // machine draws few frames a second); a point is what the best score needs.
+    let lost = null;
+    for (let round = 1; round <= kRounds && !(lost && lost.gameScore >= 1); ++round) {
+      if (lost) await clickRetry(page);
+      lost = await playRound(page, outDir);
+    }
+    check(lost.gameScore >= 1, `the bird scored nothing in ${kRounds} rounds`);
     await waitFor(page, 'the preferences in storage', () => Module.prefsStored());
     const best = (await dump(page)).prefs[kBestScoreKey];
     check(best === lost.gameScore, `${kBestScoreKey} is ${best}, expected ${lost.gameScore}`);
-    await waitFor(page, 'the Retry button', () => Module.buttonPoint('Retry') !== null);
-    await tapAt(page, await page.evaluate(() => Module.buttonPoint('Retry')));
-    await waitFor(page, 'the retried round', () => Module.dumpState().controllers.some(
-        (c) => c.type === 'BirdGameController' && c.gameState === 'IDLE' && !c.loseDialogShown));
-    console.log('Retry clicked: a new round waits for its tap');
-    const events = await page.evaluate(() => Module.events());
-    check(events.length > 0, 'the events record is empty');
+    await clickRetry(page);
 
-    // The page losing focus or hidden pauses the game as the desktop window does; each
-    // comes back on its own.
-    for (const [away, back] of [['blur', 'focus'], ['hidden', 'visible']]) {
+    // Each finger's tap is one flap: the page does not add a mouse click of its own.
+    const flaps = () => page.evaluate(() => Module.events().filter(
+        (e) => e.sdk === 'audio' && e.call === 'play' && e.clip === 'flap').length);
+    const before = await flaps();
+    for (let i = 0; i < 2; ++i) await fingerTap(page);
+    await waitFor(page, 'the flaps', (n) => Module.events().filter(
+        (e) => e.sdk === 'audio' && e.call === 'play' && e.clip === 'flap').length >= n, before + 2);
+    await new Promise((r) => setTimeout(r, 300));
+    check(await flaps() === before + 2, `two finger taps flapped ${await flaps() - before} times`);
+    console.log('two finger taps, two flaps');
+
+    // As with the desktop window: the page's window losing the focus freezes the world, the
+    // page hidden pauses the game; each comes back on its own.
+    const rules = [['blur', 'focus', 'focusFrozen'], ['hidden', 'visible', 'appPaused']];
+    for (const [away, back, state] of rules) {
       await page.evaluate(pageState, away);
-      await waitFor(page, `the pause on ${away}`, () => Module.appPaused());
+      await waitFor(page, `${state} on ${away}`, (f) => Module[f](), state);
       await page.evaluate(pageState, back);
-      await waitFor(page, `the resume on ${back}`, () => !Module.appPaused());
+      await waitFor(page, `no longer ${state} on ${back}`, (f) => !Module[f](), state);
     }
-    console.log('the page losing focus or hidden paused the game; back, it resumed');
+    console.log('the page losing focus froze the world, hidden paused the game; both came back');
 
     // A reload reads the best score back from the browser's storage.
     await page.reload();
