@@ -1,8 +1,8 @@
 #include "engine/core/Assets.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
+
+#include "engine/core/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -100,34 +100,7 @@ void Assets::ClearCache() {
 
 bool Assets::ReadJson(const std::string& relative, nlohmann::ordered_json& out,
                       std::string& error) {
-    const std::string path = PathOf(relative);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        out = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Turn the byte offset into a line and column a person can find.
-        std::size_t line = 1;
-        std::size_t column = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        error =
-            path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": not valid JSON";
-        return false;
-    }
-    return true;
+    return ReadJsonFile(PathOf(relative), out, error);
 }
 
 }  // namespace engine
