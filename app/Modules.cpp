@@ -3,19 +3,19 @@
 // turn within a frame phase.
 #include "app/Modules.h"
 
-#include "app/AppHooks.h"
 #include "ads/AppOpenAdManager.h"
-#include "engine/core/Log.h"
-#include "services/AdOverlay.h"
-#include "services/BuildSettings.h"
-#include "services/Services.h"
-#include "services/Settings.h"
+#include "app/AppHooks.h"
 #include "engine/audio/AudioModule.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "games/bird/BirdAutoplayer.h"
+#include "services/AdOverlay.h"
+#include "services/BuildSettings.h"
+#include "services/Services.h"
+#include "services/Settings.h"
 #include "shell/StateDump.h"
 
 namespace {

@@ -6,9 +6,13 @@
 #include <filesystem>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+
+// The longest shipped tune is under a megabyte; decoded it takes about five times more.
+constexpr std::uintmax_t kMaxSoundBytes = std::uintmax_t{32} << 20;
 
 // The length of the samples in a chunk, in the mixer's output format.
 double ChunkSeconds(const Mix_Chunk& chunk) {
@@ -48,14 +52,23 @@ std::shared_ptr<const void> LoadClip(const std::string& name, std::string& error
         return nullptr;
     }
     const std::string path = Assets::PathOf(clip->file);
+    // A sound that cannot be read is silent alone: every other sound of its cue set or
+    // template still plays. The clip keeps its name, so its plays are still recorded.
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); ec || size > kMaxSoundBytes) {
+        Log::Error("Sound " + path + " is silent: " +
+                   (ec ? "cannot be read (" + ec.message() + ")"
+                       : "larger than " + std::to_string(kMaxSoundBytes) + " bytes"));
+        return clip;
+    }
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) {
         if (clip->file.ends_with(".wav")) clip->length = WavSeconds(path);
         return clip;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (chunk == nullptr) {
-        error = path + ": not a readable sound (" + Mix_GetError() + ")";
-        return nullptr;
+        Log::Error("Sound " + path + " is silent: not a readable sound (" + Mix_GetError() + ")");
+        return clip;
     }
     clip->chunk = std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
     clip->length = ChunkSeconds(*chunk);

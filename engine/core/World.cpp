@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -122,15 +123,26 @@ std::time_t World::Now() const {
 void World::ReadBuildList() {
     nlohmann::ordered_json json;
     std::string error;
-    if (!Assets::ReadJson("scenes/build.json", json, error))
-        return;  // a world without scenes (tests)
-    if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
-        Log::Error(Assets::PathOf("scenes/build.json") +
-                   ": /scenes: expected an array of scene names");
-        return;
+    const std::string file = Assets::PathOf("scenes/build.json");
+    if (!Assets::ReadJson("scenes/build.json", json, error)) {
+        // No file is a world without scenes (tests); a file that cannot be used is an error.
+        if (std::filesystem::exists(file)) loadError_ = error;
+    } else if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
+        loadError_ = file + ": /scenes: expected an array of scene names";
+    } else {
+        const auto& list = json["scenes"];
+        for (std::size_t i = 0; i < list.size() && loadError_.empty(); ++i) {
+            if (!list[i].is_string() || !IsSceneName(list[i].get_ref<const std::string&>())) {
+                loadError_ = file + ": /scenes/" + std::to_string(i) +
+                             ": expected a scene name (letters, digits, _, -, space)";
+            } else {
+                buildList_.push_back(list[i].get<std::string>());
+            }
+        }
     }
-    for (auto& s : json["scenes"]) {
-        if (s.is_string()) buildList_.push_back(s.get<std::string>());
+    if (!loadError_.empty()) {
+        Log::Error(loadError_);
+        buildList_.clear();
     }
 }
 

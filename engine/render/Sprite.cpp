@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "engine/core/Assets.h"
@@ -62,6 +66,12 @@ const Json* Manifest(std::string& error) {
         Json json;
         std::string readError;
         const bool ok = Assets::ReadJson("sprites/sprites.json", json, readError);
+        // Without a manifest every sprite is a whole PNG of its name; a manifest that exists
+        // but cannot be used fails every sprite, naming the file.
+        if (!ok && std::filesystem::exists(Assets::PathOf("sprites/sprites.json"))) {
+            error = readError;
+            return nullptr;
+        }
         if (ok && !json.is_object()) {
             error = Assets::PathOf("sprites/sprites.json") + ": /: expected an object of sprites";
             return nullptr;
@@ -71,6 +81,43 @@ const Json* Manifest(std::string& error) {
     return it->second.first ? &it->second.second : nullptr;
 }
 
+// Larger images are refused before they are decoded (a 16000 x 16000 PNG takes 1 GB).
+constexpr std::uint32_t kMaxImageSide = 8192;
+constexpr std::uint64_t kMaxImagePixels = std::uint64_t{4096} * 4096;
+// Sprite numbers (pivots, sizes, borders) stay within this range.
+constexpr float kMaxSpriteNumber = 1e6f;
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+// Reads the width and height from the PNG header at PATH and checks them against the limits.
+bool CheckPngHeader(const std::string& path, std::string& error) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
+        error = path + ": cannot be read as a PNG image (too short or missing)";
+        return false;
+    }
+    if (std::memcmp(header, kSignature, sizeof kSignature) != 0 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0) {
+        error = path + ": not a PNG image";
+        return false;
+    }
+    const std::uint32_t width = BigEndian32(header + 16);
+    const std::uint32_t height = BigEndian32(header + 20);
+    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide ||
+        std::uint64_t{width} * height > kMaxImagePixels) {
+        error = path + ": image of " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels is too large (at most " + std::to_string(kMaxImageSide) + " a side and " +
+                std::to_string(kMaxImagePixels) + " pixels)";
+        return false;
+    }
+    return true;
+}
+
 // Texture files are shared by the sprites cut from them.
 std::shared_ptr<const SpriteTexture> LoadTexture(const std::string& file, std::string& error) {
     static std::map<std::string, std::weak_ptr<const SpriteTexture>> cache;
@@ -78,6 +125,7 @@ std::shared_ptr<const SpriteTexture> LoadTexture(const std::string& file, std::s
     if (auto it = cache.find(path); it != cache.end()) {
         if (auto alive = it->second.lock()) return alive;
     }
+    if (!CheckPngHeader(path, error)) return nullptr;
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (surface == nullptr) {
         error = path + ": cannot be read (" + IMG_GetError() + ")";
@@ -94,7 +142,9 @@ bool ReadFloats(const Json& entry, const char* key, std::size_t count, float* ou
     if (!v.is_array() || v.size() != count) return false;
     for (std::size_t i = 0; i < count; ++i) {
         if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
+        const double d = v[i].get<double>();
+        if (d < -kMaxSpriteNumber || d > kMaxSpriteNumber) return false;
+        out[i] = static_cast<float>(d);
     }
     return true;
 }
@@ -135,22 +185,25 @@ std::shared_ptr<const void> LoadSprite(const std::string& name, std::string& err
         float border[4] = {0, 0, 0, 0};
         float rect[4] = {sprite->rect.x, sprite->rect.y, sprite->rect.w, sprite->rect.h};
         if (!ReadFloats(*entry, "pivot", 2, pivot)) {
-            error = where + "/pivot: expected [x, y]";
+            error = where + "/pivot: expected [x, y], numbers from -1000000 to 1000000";
             return nullptr;
         }
         if (entry->contains("ppu")) {
-            if (!(*entry)["ppu"].is_number() || (*entry)["ppu"].get<float>() <= 0.0f) {
-                error = where + "/ppu: expected a positive number";
+            const Json& v = (*entry)["ppu"];
+            if (!v.is_number() || v.get<double>() <= 0.0 || v.get<double>() > kMaxSpriteNumber) {
+                error = where + "/ppu: expected a number above 0, at most 1000000";
                 return nullptr;
             }
-            ppu[0] = (*entry)["ppu"].get<float>();
+            ppu[0] = static_cast<float>(v.get<double>());
         }
         if (!ReadFloats(*entry, "border", 4, border)) {
-            error = where + "/border: expected [left, bottom, right, top]";
+            error =
+                where +
+                "/border: expected [left, bottom, right, top], numbers from -1000000 to 1000000";
             return nullptr;
         }
         if (!ReadFloats(*entry, "rect", 4, rect)) {
-            error = where + "/rect: expected [x, y, w, h]";
+            error = where + "/rect: expected [x, y, w, h], numbers from -1000000 to 1000000";
             return nullptr;
         }
         sprite->pivot = {pivot[0], pivot[1]};
