@@ -191,6 +191,11 @@ std::string JsonProblem::Describe() const {
     return place + "not valid JSON (" + what + ")";
 }
 
+std::string JsonProblem::Explain() const {
+    if (line == 0) return what;
+    return what + " at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error,
                   std::size_t maxBytes) {
     struct stat st {};

@@ -28,6 +28,8 @@ struct JsonProblem {
     bool overflow = false;  // a number outside the range of a double
     // "LINE:COLUMN: not valid JSON (WHAT)"
     std::string Describe() const;
+    // "WHAT at line LINE, column COLUMN"
+    std::string Explain() const;
 };
 
 // Parses TEXT keeping the order of keys; a key given twice keeps its last value. False with

@@ -1,7 +1,5 @@
 #include "engine/core/SceneLoader.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -18,15 +16,6 @@ namespace engine {
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-std::string Demangle(const char* name) {
-    int status = 0;
-    char* out = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    std::string result = (status == 0 && out != nullptr) ? out : name;
-    // The demangler hands back memory from malloc, for the caller to free.
-    std::free(out);  // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
-    return result;
-}
 
 // PATH/KEY: where a value stands in the scene file, for error messages.
 std::string JsonPath(const std::string& path, std::string_view key) {
