@@ -72,8 +72,7 @@ class LinearBuilder {
     }
 
   private:
-    static constexpr bool kOrdered =
-        std::is_same_v<typename BasicJson::object_t, nlohmann::ordered_map<std::string, BasicJson>>;
+    static constexpr bool kOrdered = std::is_same_v<BasicJson, nlohmann::ordered_json>;
 
     struct Frame {
         BasicJson* value;
