@@ -136,7 +136,8 @@ bool LoadBuildSettingsText(const std::string& text, const std::string& file, std
 bool LoadBuildSettingsFile(const std::string& path, std::string& error) {
     std::string text;
     if (!engine::ReadTextFile(path, text, error)) {
-        if (!std::filesystem::exists(path)) error = path + ": cannot open the build settings file";
+        if (std::error_code ec; !std::filesystem::exists(path, ec))
+            error = path + ": cannot open the build settings file";
         return false;
     }
     return LoadBuildSettingsText(text, path, error);

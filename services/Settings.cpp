@@ -240,7 +240,8 @@ bool LoadSettingsText(const std::string& text, const std::string& file, std::str
 bool LoadSettingsFile(const std::string& path, std::string& error) {
     std::string text;
     if (!engine::ReadTextFile(path, text, error)) {
-        if (!std::filesystem::exists(path)) error = path + ": cannot open the services file";
+        if (std::error_code ec; !std::filesystem::exists(path, ec))
+            error = path + ": cannot open the services file";
         return false;
     }
     return LoadSettingsText(text, path, error);

@@ -40,9 +40,10 @@ double WavSeconds(const std::string& path) {
 std::shared_ptr<const void> LoadClip(const std::string& name, std::string& error) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
+    std::error_code ec;
     for (const char* extension : {".wav", ".ogg"}) {
         const std::string relative = "sounds/" + name + extension;
-        if (std::filesystem::is_regular_file(Assets::PathOf(relative))) {
+        if (std::filesystem::is_regular_file(Assets::PathOf(relative), ec)) {
             clip->file = relative;
             break;
         }
@@ -54,7 +55,6 @@ std::shared_ptr<const void> LoadClip(const std::string& name, std::string& error
     const std::string path = Assets::PathOf(clip->file);
     // A sound that cannot be read is silent alone: every other sound of its cue set or
     // template still plays. The clip keeps its name, so its plays are still recorded.
-    std::error_code ec;
     if (const auto size = std::filesystem::file_size(path, ec); ec || size > kMaxSoundBytes) {
         Log::Error("Sound " + path + " is silent: " +
                    (ec ? "cannot be read (" + ec.message() + ")"

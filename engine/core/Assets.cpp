@@ -24,9 +24,12 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>& 
     return cache;
 }
 
-// Asset names are names, never paths: letters, digits, '_', '-', '.', ' ' and no "..".
+// Asset names are names, never paths: letters, digits, '_', '-', '.', ' ' and no "..", and
+// short enough to be a file name.
+constexpr std::size_t kMaxAssetName = 128;
 bool IsPlainName(const std::string& name) {
-    if (name.empty() || name.find("..") != std::string::npos) return false;
+    if (name.empty() || name.size() > kMaxAssetName || name.find("..") != std::string::npos)
+        return false;
     for (char c : name) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                         (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ' ';

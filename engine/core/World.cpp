@@ -126,7 +126,7 @@ void World::ReadBuildList() {
     const std::string file = Assets::PathOf("scenes/build.json");
     if (!Assets::ReadJson("scenes/build.json", json, error)) {
         // No file is a world without scenes (tests); a file that cannot be used is an error.
-        if (std::filesystem::exists(file)) loadError_ = error;
+        if (std::error_code ec; std::filesystem::exists(file, ec)) loadError_ = error;
     } else if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
         loadError_ = file + ": /scenes: expected an array of scene names";
     } else {

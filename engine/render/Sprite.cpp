@@ -68,7 +68,8 @@ const Json* Manifest(std::string& error) {
         const bool ok = Assets::ReadJson("sprites/sprites.json", json, readError);
         // Without a manifest every sprite is a whole PNG of its name; a manifest that exists
         // but cannot be used fails every sprite, naming the file.
-        if (!ok && std::filesystem::exists(Assets::PathOf("sprites/sprites.json"))) {
+        std::error_code ec;
+        if (!ok && std::filesystem::exists(Assets::PathOf("sprites/sprites.json"), ec)) {
             error = readError;
             return nullptr;
         }
@@ -150,8 +151,12 @@ bool ReadFloats(const Json& entry, const char* key, std::size_t count, float* ou
 }
 
 std::shared_ptr<const void> LoadSprite(const std::string& name, std::string& error) {
-    const Json* manifest = Manifest(error);
-    if (!error.empty()) return nullptr;
+    std::string manifestError;
+    const Json* manifest = Manifest(manifestError);
+    if (!manifestError.empty()) {
+        error = manifestError;
+        return nullptr;
+    }
     const std::string where = Assets::PathOf("sprites/sprites.json") + ": /" + name;
     std::string file = name + ".png";
     const Json* entry = nullptr;
