@@ -19,6 +19,8 @@ if [[ ${#targets[@]} -eq 0 ]]; then
     done
 fi
 jobs="${FUZZ_JOBS:-4}"
+source tools/deps.sh
+soary_install_packages "${SOARY_PACKAGES[@]}" "${SOARY_FUZZ_PACKAGES[@]}" >/dev/null
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$jobs" --target $(printf 'fuzz_%s ' "${targets[@]}") >/dev/null

@@ -695,8 +695,11 @@ void World::FreeEntity(std::unique_ptr<Entity> entity) {
 bool World::LoadSceneAdditive(const std::string& name) {
     if (!IsSceneName(name) ||
         std::find(buildList_.begin(), buildList_.end(), name) == buildList_.end()) {
-        Log::Error("Scene '" + name + "' is not in the build list");
-        if (loadError_.empty()) loadError_ = "scene '" + name + "' is not in the build list";
+        const std::string what = "scene '" + name + "' is not in the build list (" +
+                                 Assets::PathOf("scenes/build.json") + ")";
+        Log::Error("Scene '" + name + "' is not in the build list (" +
+                   Assets::PathOf("scenes/build.json") + ")");
+        if (loadError_.empty()) loadError_ = what;
         return false;
     }
     pendingLoads_.push_back({name, nullptr});
