@@ -12,6 +12,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "games/bird/BirdAutoplayer.h"
+#include "games/dunk/DunkAutoplayer.h"
 #include "services/AdOverlay.h"
 #include "services/BuildSettings.h"
 #include "services/Services.h"
@@ -49,6 +50,20 @@ class InputScriptTarget final : public ScriptTarget {
 
   private:
     engine::InputModule& input_;
+};
+
+// --autoplay plays whichever game is on screen: each game's player does nothing while its
+// game's controller is not there.
+class OnScreenAutoplayer final : public Autoplayer {
+  public:
+    void Play(engine::World& world) override {
+        bird_.Play(world);
+        dunk_.Play(world);
+    }
+
+  private:
+    GameBird::BirdAutoplayer bird_;
+    GameDunk::DunkAutoplayer dunk_;
 };
 
 }  // namespace
@@ -110,6 +125,6 @@ void InstallModules(engine::World& world, const AppOptions& options) {
     });
 
     // --- game: the built-in player of --autoplay, and the app's state dump sections ---
-    SetAutoplayFactory([](engine::World&) { return std::make_unique<GameBird::BirdAutoplayer>(); });
+    SetAutoplayFactory([](engine::World&) { return std::make_unique<OnScreenAutoplayer>(); });
     Shell::AddDumpSections(world);
 }

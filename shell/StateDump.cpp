@@ -11,6 +11,10 @@
 #include "games/bird/DialogTap.h"
 #include "games/bird/Pipe.h"
 #include "games/bird/PipeRoot.h"
+#include "games/dunk/DialogTapDunk.h"
+#include "games/dunk/DunkGameController.h"
+#include "games/dunk/DunkPlayer.h"
+#include "games/dunk/GroupHole.h"
 
 namespace Shell {
 
@@ -61,30 +65,60 @@ int PipePairs(const PipeRoot& strip) {
     return count;
 }
 
-Json BirdPosition(const GameBird::BirdGameController& game) {
+template <class Game>
+Json BirdPosition(const Game& game) {
     if (!game.bird) return nullptr;
     const engine::Vec3 p = game.bird->transform().position();
     return Json::array({p.x, p.y});
 }
 
+// The keys every game controller shares; OBSTACLES counts its pipe pairs or hoop groups.
+template <class Game>
+Json GameKeys(const Game& game, int obstacles) {
+    const engine::Scene* scene = game.entity().scene();
+    return Json{
+        {"type", game.TypeName()},
+        {"scene", scene != nullptr ? scene->name() : ""},
+        {"gameState", std::string(GameStateName(game.gameState()))},
+        {"gameScore", game.gameScore()},
+        {"tapGuideShown", game.dialogTap && game.dialogTap->IsVisible()},
+        {"loseDialogShown", game.dialogLose && game.dialogLose->IsVisible()},
+        {"birdVisible",
+         game.bird && game.bird->spriteRenderer && game.bird->spriteRenderer->enabled()},
+        {"obstacles", obstacles},
+        {"scoreLabel", game.txtScore ? game.txtScore->GetText() : ""},
+        {"scoreLabelShown", game.txtScore && game.txtScore->isActiveAndEnabled()},
+        {"birdPosition", BirdPosition(game)},
+    };
+}
+
+// Each live hoop group in child order, with what the spawn plan gave it.
+Json HoopGroups(const std::vector<GameDunk::GroupHole*>& groups) {
+    Json list = Json::array();
+    for (const GameDunk::GroupHole* group : groups) {
+        list.push_back(Json{{"spawn", group->spawnNumber},
+                            {"type", group->holeType},
+                            {"x", group->spawnPosition.x},
+                            {"y", group->spawnPosition.y},
+                            {"tilted", group->isRotate},
+                            {"angle", group->angle},
+                            {"moving", group->isMoving}});
+    }
+    return list;
+}
+
 Json Controllers(const engine::World& world) {
     Json list = Json::array();
     for (auto* game : world.FindObjectsOfType<GameBird::BirdGameController>(true)) {
-        const engine::Scene* scene = game->entity().scene();
-        list.push_back(Json{
-            {"type", game->TypeName()},
-            {"scene", scene != nullptr ? scene->name() : ""},
-            {"gameState", std::string(GameStateName(game->gameState()))},
-            {"gameScore", game->gameScore()},
-            {"tapGuideShown", game->dialogTap && game->dialogTap->IsVisible()},
-            {"loseDialogShown", game->dialogLose && game->dialogLose->IsVisible()},
-            {"birdVisible",
-             game->bird && game->bird->spriteRenderer && game->bird->spriteRenderer->enabled()},
-            {"obstacles", game->pipes ? PipePairs(*game->pipes) : 0},
-            {"scoreLabel", game->txtScore ? game->txtScore->GetText() : ""},
-            {"scoreLabelShown", game->txtScore && game->txtScore->isActiveAndEnabled()},
-            {"birdPosition", BirdPosition(*game)},
-        });
+        list.push_back(GameKeys(*game, game->pipes ? PipePairs(*game->pipes) : 0));
+    }
+    for (auto* game : world.FindObjectsOfType<GameDunk::DunkGameController>(true)) {
+        const auto groups = game->Groups();
+        Json keys = GameKeys(*game, static_cast<int>(groups.size()));
+        keys["spawnIndex"] = game->currentSpawnIndex();
+        keys["deathPending"] = game->deathPending();
+        keys["groups"] = HoopGroups(groups);
+        list.push_back(std::move(keys));
     }
     return list;
 }

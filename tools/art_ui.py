@@ -213,6 +213,18 @@ def title_soary():
     return cv.finish()
 
 
+def title_dunk():
+    cv = Canvas(900, 300)
+    text_logo(cv, "BIRD", 112, 450, 96, LOGO_FILL, ow=12, iw=7)
+    text_logo(cv, "DUNK", 128, 450, 220, [(0, "#ffd9a0"), (0.5, "#ff8a2a"), (1, "#d8420c")], ow=12, iw=7)
+    back, front = art_world.hoop_part("back"), art_world.hoop_part("front")
+    hx, hy, hw = 640, 140, 200
+    cv.paint(cv.new_mask(255), place(cv, back, hx, hy, hw, hw * 260 / 300))
+    art_birds.draw_bird(cv, hx + hw / 2, hy + 20, 0.9, 3, 1)
+    cv.paint(cv.new_mask(255), place(cv, front, hx, hy, hw, hw * 260 / 300))
+    return cv.finish()
+
+
 def title_home():
     cv = Canvas(900, 300)
     text_logo(cv, "SOARY", 130, 450, 104, LOGO_FILL, ow=12, iw=7)
@@ -355,7 +367,7 @@ def home_card_dunk():
     gym = art_world.bg_dunk()
 
     def bg(card):
-        cv.paint(card, place(cv, gym, -20, -520, 576 * 0.9, 1024 * 0.9), clip=card)
+        cv.paint(card, place(cv, gym, -20, -673, 576 * 0.9, 1024 * 0.9), clip=card)
         cv.paint(card, place(cv, art_world.dunk_wall().resize((120, 512)), w - 60, 0, 52, 260), clip=card)
         back, front = art_world.hoop_part("back"), art_world.hoop_part("front")
         hx, hy, hw = 230, 110, 200

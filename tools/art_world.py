@@ -382,10 +382,12 @@ def hoop_part(part):
     return cv.finish()
 
 
-def bg_dunk(w=576, h=1024):
+def bg_dunk(w=576, h=1024, fy=940):
+    """The gym; FY: the canvas row of the court floor's edge (the play's floor line)."""
     rnd = random.Random(51)
+    d = fy - 770  # everything from the wall stripes down sits this much lower
     cv = Canvas(w, h)
-    cv.paint(cv.new_mask(255), cv.vgrad(0, 760, ["#7fd0ff", "#bfe8ff", "#fff4dc"]))
+    cv.paint(cv.new_mask(255), cv.vgrad(0, 760 + d, ["#7fd0ff", "#bfe8ff", "#fff4dc"]))
     # big gym windows with light beams
     for i, x in enumerate((40, 230, 420)):
         wm = cv.m_rrect((x, 80, x + 116, 330), 20)
@@ -396,7 +398,7 @@ def bg_dunk(w=576, h=1024):
         cv.paint(cv.m_rect((x + 55, 80, x + 61, 330)), "#7a5a3a")
         cv.paint(cv.m_rect((x, 200, x + 116, 206)), "#7a5a3a")
         cv.paint(cv.m_poly([(x + 14, 100), (x + 34, 100), (x + 14, 150)]), (255, 255, 255, 160))
-        cv.paint(cv.m_poly([(x, 330), (x + 116, 330), (x + 190, 820), (x - 40, 820)]), (255, 255, 230, 35))
+        cv.paint(cv.m_poly([(x, 330), (x + 116, 330), (x + 190, 820 + d), (x - 40, 820 + d)]), (255, 255, 230, 35))
     # pennant string
     pts = [(x, 40 + 22 * math.sin(math.pi * x / w)) for x in range(0, w + 1, 8)]
     cv.paint(cv.m_line(pts, 2.5), "#6a4a2a")
@@ -406,24 +408,23 @@ def bg_dunk(w=576, h=1024):
         cv.shape(lambda g, xx=x, yy=y: cv.m_poly([(xx - 14, yy), (xx + 14, yy), (xx, yy + 34)], g),
                  colours[i % len(colours)], "#5a3a1a", 2)
     # wall stripe band
-    cv.paint(cv.m_rect((0, 560, w, 600)), "#ff6a4a")
-    cv.paint(cv.m_rect((0, 600, w, 616)), "#ffd24a")
-    cv.paint(cv.m_rect((0, 616, w, 640)), "#3aa0ff")
-    cv.paint(cv.m_rect((0, 640, w, 760)), cv.vgrad(640, 760, ["#ffe9c8", "#f3cf9c"]))
+    cv.paint(cv.m_rect((0, 560 + d, w, 600 + d)), "#ff6a4a")
+    cv.paint(cv.m_rect((0, 600 + d, w, 616 + d)), "#ffd24a")
+    cv.paint(cv.m_rect((0, 616 + d, w, 640 + d)), "#3aa0ff")
+    cv.paint(cv.m_rect((0, 640 + d, w, 760 + d)), cv.vgrad(640 + d, 760 + d, ["#ffe9c8", "#f3cf9c"]))
     # bleacher steps
     for i in range(4):
-        y = 680 + i * 22
+        y = 680 + d + i * 22
         cv.paint(cv.m_rect((0, y, w, y + 22)), mix("#c98a4a", "#8a5a2a", i / 3))
         cv.paint(cv.m_rect((0, y, w, y + 4)), (255, 255, 255, 70))
     # crowd blobs on the bleachers
     for i in range(40):
         x = rnd.uniform(0, w)
-        y = 690 + rnd.randint(0, 3) * 22
+        y = 690 + d + rnd.randint(0, 3) * 22
         c = rnd.choice(colours + ["#ffffff", "#8a7aff"])
         cv.paint(cv.m_circle(x, y - 6, 7), mix(c, "#ffffff", 0.3), opacity=0.55)
         cv.paint(cv.m_rrect((x - 9, y, x + 9, y + 14), 6), c, opacity=0.55)
     # wooden floor
-    fy = 770
     cv.paint(cv.m_rect((0, fy - 6, w, fy)), "#6a3a1a")
     cv.paint(cv.m_rect((0, fy, w, h)), cv.vgrad(fy, h, ["#f6c27a", "#e09a4e", "#c27a34"]))
     y = fy
@@ -437,7 +438,7 @@ def bg_dunk(w=576, h=1024):
         y += hh
         k += 1
     # court line arc
-    cv.paint(subtract(cv.m_ellipse((40, 840, w - 40, 1120)), cv.m_ellipse((48, 846, w - 48, 1114))),
+    cv.paint(subtract(cv.m_ellipse((40, 840 + d, w - 40, 1120 + d)), cv.m_ellipse((48, 846 + d, w - 48, 1114 + d))),
              (255, 255, 255, 200))
     cv.paint(cv.m_rect((0, fy, w, fy + 30)), cv.vgrad(fy, fy + 30, [(0, (255, 240, 200, 160)), (1, (255, 240, 200, 0))]))
     return cv.finish()
@@ -457,6 +458,33 @@ def dunk_wall(w=120, h=256):
         cv.paint(st, (255, 255, 255, 110))
     cv.paint(cv.m_rect((0, 0, 4, h)), "#0e1838")
     cv.paint(cv.m_rect((w - 4, 0, w, h)), "#0e1838")
+    return cv.finish()
+
+
+def dunk_ceiling(w=256, h=96):
+    """The padded beam along the top of the court; tiles sideways."""
+    cv = Canvas(w, h)
+    cv.paint(cv.m_rect((0, 0, w, h)), "#1a2a5a")
+    for x in (0, w / 2):
+        m = cv.m_rrect((x + 5, 6, x + w / 2 - 5, h - 14), 16)
+        cv.paint(m, cv.vgrad(6, h - 14, ["#5aa8ff", "#3a86f0", "#2258c0"]))
+        cv.bevel(m, 7, light=(255, 255, 255, 110), dark=(0, 0, 40, 90))
+        st = cv.new_mask()
+        for sx in range(int(x) + 18, int(x + w / 2) - 14, 10):
+            st = union(st, cv.m_rect((sx, 14, sx + 5, 17)), cv.m_rect((sx, h - 25, sx + 5, h - 22)))
+        cv.paint(st, (255, 255, 255, 110))
+    cv.paint(cv.m_rect((0, h - 10, w, h)), "#ffd24a")
+    cv.paint(cv.m_rect((0, h - 4, w, h)), "#0e1838")
+    return cv.finish()
+
+
+def move_line(w=64, h=32):
+    """A dotted rail for a sliding hoop; tiles along its length."""
+    cv = Canvas(w, h)
+    c = h / 2
+    cv.paint(cv.m_rrect((0, c - 4, w, c + 4), 4), (40, 30, 60, 110))
+    for x in (w / 4, 3 * w / 4):
+        cv.shape(lambda g, xx=x: cv.m_circle(xx, c, 7, g), "#ffd24a", "#5a3a1a", 2.5)
     return cv.finish()
 
 

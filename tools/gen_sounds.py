@@ -103,6 +103,28 @@ def score():
     return fade_edges(out, SR)
 
 
+def swish():
+    """The Dunk game's score: a net swish (band-passed noise sweeping down) and a bright ding."""
+    n = int(0.42 * SR)
+    nz = Noise(5)
+    raw = [nz() for _ in range(n)]
+    lo = lowpass(raw, lambda t: 5200 * math.exp(-t / 0.09) + 500)
+    lo2 = lowpass(raw, lambda t: 900 * math.exp(-t / 0.09) + 120)
+    out = []
+    for i in range(n):
+        t = i / SR
+        env = min(1, t / 0.02) * math.exp(-t / 0.07)
+        out.append(0.9 * env * (lo[i] - lo2[i]))
+    f = midi(86)
+    for i in range(int(0.3 * SR)):
+        t = i / SR
+        j = i + int(0.06 * SR)
+        if j < n:
+            env = min(1, t / 0.003) * math.exp(-t / 0.09)
+            out[j] += 0.45 * env * (math.sin(TAU * f * t) + 0.25 * math.sin(TAU * 2 * f * t))
+    return fade_edges(out, SR)
+
+
 def hit():
     n = int(0.3 * SR)
     nz = Noise(3)
@@ -332,6 +354,7 @@ def music_bg():
 SOUNDS = {
     "flap": (flap, SR),
     "score": (score, SR),
+    "swish": (swish, SR),
     "hit": (hit, SR),
     "click": (click, SR),
     "hammer": (hammer, SR),

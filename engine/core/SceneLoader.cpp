@@ -450,10 +450,39 @@ void SceneLoader::ReadBehaviour(Entity& e, const Json& j, const std::string& pat
             fields = &j["fields"];
         }
     }
-    JsonFieldReader reader(*this, fields, path + "/fields");
-    behaviour->VisitFields(reader);
-    reader.CheckUnknown(type);
+    ReadFields(*behaviour, *fields, path + "/fields");
     e.Attach(std::move(behaviour));
+}
+
+void SceneLoader::ReadFields(Behaviour& b, const Json& fields, const std::string& path) {
+    JsonFieldReader reader(*this, &fields, path);
+    b.VisitFields(reader);
+    reader.CheckUnknown(b.TypeName());
+}
+
+void SceneLoader::ReadEntityBasics(Entity& e, const Json& j, const std::string& path) {
+    if (j.contains("name")) {
+        if (j["name"].is_string()) {
+            e.SetName(j["name"].get<std::string>());
+        } else {
+            Fail(path + "/name", "expected a string");
+        }
+    }
+    if (j.contains("tag")) {
+        if (j["tag"].is_string()) {
+            e.SetTag(j["tag"].get<std::string>());
+        } else {
+            Fail(path + "/tag", "expected a string");
+        }
+    }
+    if (j.contains("active")) {
+        if (j["active"].is_boolean()) {
+            e.SetActive(j["active"].get<bool>());
+        } else {
+            Fail(path + "/active", "expected true or false");
+        }
+    }
+    if (j.contains("transform")) ReadTransform(e, j["transform"], path + "/transform");
 }
 
 std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::string& path) {
@@ -505,12 +534,15 @@ std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::strin
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             if (key == "template" || key == "name" || key == "active" || key == "transform" ||
-                key == "id" || key == "tag" || IsComment(key)) {
+                key == "id" || key == "tag" || key == "overrides" || IsComment(key)) {
                 continue;
             }
             Fail(JsonPath(path, key),
                  "unknown key of a template instance (known: template, id, name, tag, active, "
-                 "transform)");
+                 "transform, overrides)");
+        }
+        if (j.contains("overrides")) {
+            ApplyOverrides(name, inner.ids_, j["overrides"], path + "/overrides");
         }
     } else {
         e = std::make_unique<Entity>("Entity");
@@ -532,28 +564,7 @@ std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::strin
             Fail(path + "/id", "expected a string");
         }
     }
-    if (j.contains("name")) {
-        if (j["name"].is_string()) {
-            e->SetName(j["name"].get<std::string>());
-        } else {
-            Fail(path + "/name", "expected a string");
-        }
-    }
-    if (j.contains("tag")) {
-        if (j["tag"].is_string()) {
-            e->SetTag(j["tag"].get<std::string>());
-        } else {
-            Fail(path + "/tag", "expected a string");
-        }
-    }
-    if (j.contains("active")) {
-        if (j["active"].is_boolean()) {
-            e->SetActive(j["active"].get<bool>());
-        } else {
-            Fail(path + "/active", "expected true or false");
-        }
-    }
-    if (j.contains("transform")) ReadTransform(*e, j["transform"], path + "/transform");
+    ReadEntityBasics(*e, j, path);
     if (j.contains("behaviours") && !j.contains("template")) {
         const Json& list = j["behaviours"];
         if (!list.is_array()) {
@@ -581,6 +592,98 @@ std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::strin
     return e;
 }
 
+void SceneLoader::ApplyOverrides(const std::string& templateName,
+                                 const std::map<std::string, Object*>& ids, const Json& j,
+                                 const std::string& path) {
+    if (!j.is_object()) {
+        Fail(path, std::string("expected an object keyed by entity ids, got ") + KindName(j));
+        return;
+    }
+    // Errors name this file; references resolve among the ids of the instance.
+    SceneLoader scope(file_);
+    scope.ids_ = ids;
+    scope.idScope_ = "this instance of template '" + templateName + "'";
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!IsComment(it.key())) scope.OverrideEntity(templateName, it.key(), it.value(), path);
+    }
+    scope.ResolveReferences();
+    if (!scope.ok() && error_.empty()) error_ = scope.error_;
+}
+
+void SceneLoader::OverrideEntity(const std::string& templateName, const std::string& id,
+                                 const Json& j, const std::string& overridesPath) {
+    const std::string path = JsonPath(overridesPath, id);
+    auto found = ids_.find(id);
+    auto* entity = found == ids_.end() ? nullptr : dynamic_cast<Entity*>(found->second);
+    if (entity == nullptr) {
+        Fail(path, "no entity with id '" + id + "' in template '" + templateName + "'");
+        return;
+    }
+    if (!j.is_object()) {
+        Fail(path, std::string("expected an object, got ") + KindName(j));
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "name" || key == "tag" || key == "active" || key == "transform" ||
+            key == "behaviours" || IsComment(key)) {
+            continue;
+        }
+        Fail(JsonPath(path, key),
+             "unknown key of an entity override (known: name, tag, active, transform, "
+             "behaviours)");
+    }
+    ReadEntityBasics(*entity, j, path);
+    if (j.contains("behaviours"))
+        OverrideBehaviours(*entity, j["behaviours"], path + "/behaviours");
+}
+
+void SceneLoader::OverrideBehaviours(Entity& e, const Json& behaviours, const std::string& bpath) {
+    if (!behaviours.is_object()) {
+        Fail(bpath, std::string("expected an object keyed by behaviour type or id, got ") +
+                        KindName(behaviours));
+        return;
+    }
+    for (auto it = behaviours.begin(); it != behaviours.end(); ++it) {
+        if (IsComment(it.key())) continue;
+        const std::string p = JsonPath(bpath, it.key());
+        if (Behaviour* b = FindOverridden(e, it.key(), p)) {
+            if (it.value().is_object()) {
+                ReadFields(*b, it.value(), p);
+            } else {
+                Fail(p, std::string("expected an object of fields, got ") + KindName(it.value()));
+            }
+        }
+    }
+}
+
+Behaviour* SceneLoader::FindOverridden(Entity& e, const std::string& key, const std::string& path) {
+    // A behaviour id of this entity first, then its one behaviour of that type.
+    if (auto it = ids_.find(key); it != ids_.end()) {
+        for (auto& b : e.behaviours()) {
+            if (b.get() == it->second) return b.get();
+        }
+    }
+    Behaviour* match = nullptr;
+    std::string has;
+    for (auto& b : e.behaviours()) {
+        if (!has.empty()) has += ", ";
+        has += b->TypeName();
+        if (key != b->TypeName()) continue;
+        if (match != nullptr) {
+            Fail(path, "this entity has more than one " + key +
+                           ": name the one meant by its behaviour id");
+            return nullptr;
+        }
+        match = b.get();
+    }
+    if (match == nullptr) {
+        Fail(path, "this entity has no behaviour of type or id '" + key +
+                       "' (has: " + (has.empty() ? "none" : has) + ")");
+    }
+    return match;
+}
+
 bool SceneLoader::ResolveReferences() {
     for (auto& r : refs_) {
         Object* target = nullptr;
@@ -593,7 +696,7 @@ bool SceneLoader::ResolveReferences() {
         } else {
             auto it = ids_.find(r.id);
             if (it == ids_.end()) {
-                Fail(r.path, "no entity or behaviour with id '" + r.id + "' in this file");
+                Fail(r.path, "no entity or behaviour with id '" + r.id + "' in " + idScope_);
                 continue;
             }
             target = it->second;

@@ -5,7 +5,12 @@
 //    "transform": {"position": [0, 1], "rotation": 15, "scale": [1, 1]},
 //    "behaviours": [{"type": "TypeName", "id": "ctl", "enabled": true, "fields": {...}}],
 //    "children": [ ...entities... ]}
-// or a template instance: {"template": "PipePair", "name": ..., "active": ..., "transform": ...}.
+// or a template instance: {"template": "PipePair", "name": ..., "active": ..., "transform": ...,
+//    "overrides": {"top": {"active": false, "transform": {...},
+//                          "behaviours": {"BoxCollider2D": {"size": [1, 0.2]}}}}}
+// where each key of "overrides" is an entity id inside the template, and each key of its
+// "behaviours" a behaviour type of that entity (or a behaviour id, when it has two of a type);
+// {"ref": "id"} inside overrides points at an entity or behaviour of the same instance.
 // Field values: numbers, strings, booleans, [x, y(, z)] vectors, [r, g, b(, a)] or "#RRGGBB(AA)"
 // colours, {"ref": "id"} for an entity or behaviour of the same file (an entity id given for a
 // behaviour field takes that entity's first behaviour of the wanted type), asset names as
@@ -51,11 +56,23 @@ class SceneLoader {
         std::uint64_t objectId = 0;
         std::string path;
     };
+    void ReadEntityBasics(Entity& e, const nlohmann::ordered_json& j, const std::string& path);
     void ReadTransform(Entity& e, const nlohmann::ordered_json& j, const std::string& path);
     void ReadBehaviour(Entity& e, const nlohmann::ordered_json& j, const std::string& path);
+    void ReadFields(Behaviour& b, const nlohmann::ordered_json& fields, const std::string& path);
     void AddId(const std::string& id, Object* object, const std::string& path);
+    // The "overrides" of a template instance, applied to the tree the template built (whose
+    // file-local ids are IDS).
+    void ApplyOverrides(const std::string& templateName, const std::map<std::string, Object*>& ids,
+                        const nlohmann::ordered_json& j, const std::string& path);
+    // One entry of "overrides": ID names an entity of the instance, J what changes on it.
+    void OverrideEntity(const std::string& templateName, const std::string& id,
+                        const nlohmann::ordered_json& j, const std::string& overridesPath);
+    void OverrideBehaviours(Entity& e, const nlohmann::ordered_json& j, const std::string& path);
+    Behaviour* FindOverridden(Entity& e, const std::string& key, const std::string& path);
 
     std::string file_;
+    std::string idScope_ = "this file";  // where {"ref": id} looks, for error messages
     std::string error_;
     std::map<std::string, Object*> ids_;
     std::vector<PendingRef> refs_;

@@ -1,0 +1,207 @@
+#include "games/dunk/DunkAutoplayer.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/InputModule.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
+#include "games/bird/DialogRetry.h"
+#include "games/dunk/DialogTapDunk.h"
+#include "games/dunk/DunkGameController.h"
+#include "games/dunk/DunkHole.h"
+#include "games/dunk/DunkPlayer.h"
+#include "games/dunk/GroupHole.h"
+
+namespace GameDunk {
+
+namespace {
+// A player looks for a moment before tapping a new screen.
+constexpr double kReactionSeconds = 0.6;
+// A round ends when the player lets go at this score, so that a long run also loses,
+// stores its best score and retries like a player would.
+constexpr int kRoundScore = 120;
+// A finger taps at most this often.
+constexpr double kTapInterval = 0.12;
+// Half the width of a hoop's rim, and how close to the middle of the opening a fall must
+// come to drop through without touching it.
+constexpr float kRimHalfWidth = 0.6f;
+constexpr float kOpening = 0.14f;
+// Clearance kept above a hoop's rim while passing near it, and above the floor.
+constexpr float kClearance = 0.12f;
+constexpr float kFloorClearance = 0.5f;
+
+struct Hoop {
+    const DunkHole* hole = nullptr;
+    engine::Vec3 rim;       // the middle of the rim
+    bool open = false;      // its top sensor still scores
+    bool blocking = false;  // its deadly boundary is still there
+};
+
+std::vector<Hoop> Hoops(const DunkGameController& game) {
+    std::vector<Hoop> out;
+    for (GroupHole* group : game.Groups()) {
+        std::vector<DunkHole*> holes;
+        group->entity().GetBehavioursInChildren(holes);
+        for (DunkHole* hole : holes) {
+            Hoop h;
+            h.hole = hole;
+            h.rim = hole->transform().position();
+            const auto& top = hole->colliders.empty() ? engine::Handle<engine::Collider2D>()
+                                                      : hole->colliders[DunkHole::TOP_COLLIDER];
+            h.open = top && top->isActiveAndEnabled();
+            h.blocking = hole->holeBoundary && hole->holeBoundary->activeInHierarchy();
+            out.push_back(h);
+        }
+    }
+    return out;
+}
+
+// A hoop whose opening lies under another hoop's net cannot be dropped into.
+bool Covered(const Hoop& h, const std::vector<Hoop>& all) {
+    for (const Hoop& o : all) {
+        if (o.hole == h.hole || !o.blocking) continue;
+        const float dy = o.rim.y - h.rim.y;
+        if (std::fabs(o.rim.x - h.rim.x) < 0.9f && dy > 0.0f && dy < 2.0f) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool DunkAutoplayer::LandingX(float x, float y, float vx, float vy, float g, float level,
+                              float& out) {
+    // y + vy t - g t^2 / 2 = level, the later root.
+    const float disc = vy * vy + 2.0f * g * (y - level);
+    if (disc < 0.0f) return false;
+    const float t = (vy + std::sqrt(disc)) / g;
+    if (t < 0.0f) return false;
+    out = x + vx * t;
+    return true;
+}
+
+void DunkAutoplayer::Play(engine::World& world) {
+    DunkGameController* game = world.FindObjectOfType<DunkGameController>();
+    auto* input = engine::InputModule::Instance();
+    if (game == nullptr || input == nullptr) return;
+    const int state = static_cast<int>(game->gameState());
+    const double now = world.realTime();
+    if (state != lastState_) {
+        lastState_ = state;
+        waitUntil_ = now + kReactionSeconds;
+        retried_ = false;
+    }
+    switch (game->gameState()) {
+        case GameState::IDLE: {
+            // Wait until the player has glided home and its collider is back.
+            DunkPlayer* player = game->bird.get();
+            const bool home = player != nullptr && player->playerCollider &&
+                              player->playerCollider->enabled() &&
+                              !engine::Tween::IsTweening(player->entity());
+            if (now >= waitUntil_ && home && game->dialogTap && game->dialogTap->IsVisible()) {
+                input->Tap();
+                waitUntil_ = now + kReactionSeconds;
+            }
+            break;
+        }
+        case GameState::FAIL:
+            // One click per loss: an interstitial may stand between the click and the retry.
+            if (!retried_ && now >= waitUntil_ && game->dialogLose &&
+                game->dialogLose->IsVisible()) {
+                input->Click("Retry");
+                retried_ = true;
+            }
+            break;
+        case GameState::PLAYING:
+            PlayRound(*game);
+            break;
+        default:
+            break;
+    }
+}
+
+void DunkAutoplayer::PlayRound(DunkGameController& game) {
+    DunkPlayer* player = game.bird.get();
+    if (player == nullptr || !player->rb) return;
+    if (game.gameScore() >= kRoundScore) return;
+    const engine::Vec3 p = player->transform().position();
+    const float vy = player->rb->velocity().y;
+    const float vx = player->currentSpeed();
+    const auto* circle = player->GetBehaviour<engine::CircleCollider2D>();
+    const float radius = circle != nullptr ? circle->radius() : 0.26f;
+    const auto* physics = engine::PhysicsModule::Find();
+    const float g = physics != nullptr ? -physics->gravity().y : 9.81f;
+    const float bounce = player->bounceForce;
+    const engine::Camera* camera = engine::Camera::main();
+    const float cameraY = camera != nullptr ? camera->entity().transform().position().y : 0.0f;
+    const float half = camera != nullptr ? camera->orthographicSize : 5.0f;
+    const float ceiling = cameraY + half - 0.75f;
+    const float floor = cameraY - half + 0.6f + kFloorClearance;
+
+    // The target: the nearest open hoop ahead whose opening is not under another hoop.
+    const std::vector<Hoop> hoops = Hoops(game);
+    const Hoop* target = nullptr;
+    for (const Hoop& h : hoops) {
+        if (!h.open || h.rim.x + kRimHalfWidth < p.x || Covered(h, hoops)) continue;
+        if (target == nullptr || h.rim.x < target->rim.x) target = &h;
+    }
+    // The lowest safe height: above every hoop still in place that the player is about to
+    // reach or is passing, and above the floor.
+    float lowest = floor;
+    for (const Hoop& h : hoops) {
+        if (!h.blocking) continue;
+        const float reach = p.x + radius + vx * 0.35f;
+        if (h.rim.x - kRimHalfWidth <= reach && h.rim.x + kRimHalfWidth + radius >= p.x)
+            lowest = std::max(lowest, h.rim.y + radius + kClearance);
+    }
+
+    bool tap = false;
+    const bool apexClear = p.y + bounce * bounce / (2.0f * g) + radius < ceiling;
+    if (target != nullptr) {
+        // A moving hoop is aimed at where it will be; its speed is read from the last frame.
+        const double now = engine::Time::realtimeSinceStartup();
+        engine::Vec3 hoopVelocity;
+        if (target_ == target->hole && now > targetLastTime_) {
+            const float dt = static_cast<float>(now - targetLastTime_);
+            hoopVelocity = (target->rim - targetLast_) * (1.0f / dt);
+        }
+        target_ = target->hole;
+        targetLast_ = target->rim;
+        targetLastTime_ = now;
+
+        const float level = target->rim.y + 0.05f;
+        float fallX = 0.0f;
+        const bool falls = LandingX(p.x, p.y, vx, vy, g, level, fallX);
+        const float fallT = falls && vx > 0.0f ? (fallX - p.x) / vx : 0.0f;
+        const bool fallsIn =
+            falls && std::fabs(fallX - (target->rim.x + hoopVelocity.x * fallT)) < kOpening;
+        float bounceX = 0.0f;
+        const bool bounces = LandingX(p.x, p.y, vx, bounce, g, level, bounceX);
+        const float bounceT = bounces && vx > 0.0f ? (bounceX - p.x) / vx : 0.0f;
+        const float aim = target->rim.x + hoopVelocity.x * bounceT - 0.04f;
+        // Cruise above the target's rim; the bounce that lands in the middle of its opening
+        // is taken the moment it comes within reach (on the way up as well as down).
+        lowest = std::max(lowest, target->rim.y + radius + kClearance);
+        if (!fallsIn) {
+            const bool tooLow = vy < 0.0f && p.y + vy * (1.0f / 30.0f) < lowest;
+            const bool overshooting = falls && fallX > aim + kOpening;
+            tap = tooLow || (vy < 0.0f && !bounces) || (bounces && bounceX >= aim && !overshooting);
+        }
+    } else {
+        tap = vy < 0.0f && p.y < lowest + 1.0f;
+    }
+    if (p.y + vy * (1.0f / 30.0f) - radius < floor - kFloorClearance) tap = true;
+    if (!apexClear && vy > -bounce) tap = false;
+    const double now = engine::Time::realtimeSinceStartup();
+    if (tap && now - lastTap_ >= kTapInterval) {
+        engine::InputModule::Instance()->Tap();
+        lastTap_ = now;
+    }
+}
+
+}  // namespace GameDunk
