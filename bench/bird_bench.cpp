@@ -75,7 +75,10 @@ void BM_BirdFrameInPlay(benchmark::State& state) {
     for (auto _ : state) run.Frame();
     state.counters["playing"] = run.Playing() ? 1 : 0;
 }
-BENCHMARK(BM_BirdFrameInPlay)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BirdFrameInPlay)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_BirdAutoplayTenMinutesMemory(benchmark::State& state) {
     for (auto _ : state) {
@@ -85,7 +88,8 @@ void BM_BirdAutoplayTenMinutesMemory(benchmark::State& state) {
         for (int frame = 1; frame <= 60 * 600; ++frame) {
             run.Frame();
             if (frame == 60 * 60) afterFirstMinute = StatusKb("VmRSS:");
-            if (frame > 60 * 60 && frame % 600 == 0) highestLater = std::max(highestLater, StatusKb("VmRSS:"));
+            if (frame > 60 * 60 && frame % 600 == 0)
+                highestLater = std::max(highestLater, StatusKb("VmRSS:"));
         }
         state.counters["rss_after_1min_MiB"] = static_cast<double>(afterFirstMinute) / 1024.0;
         state.counters["rss_max_after_1min_MiB"] = static_cast<double>(highestLater) / 1024.0;

@@ -112,7 +112,7 @@ struct BadScene {
 
 TEST_F(RobustLoader, NumbersOutOfRangeAndDeepNestingAreLoadErrors) {
     std::string deep = R"({"name": "leaf"})";
-    for (int i = 0; i < 100; ++i) deep = R"({"children": [)" + deep + "]}";
+    for (int i = 0; i < 100; ++i) deep = std::string(R"({"children": [)").append(deep).append("]}");
     const BadScene cases[] = {
         {R"({"entities": [{"transform": {"position": [3.5e38, 0]}}]})",
          "bad.json: /entities/0/transform/position: expected numbers from -1000000 to 1000000"},

@@ -31,7 +31,7 @@ class RobustRun : public ::testing::Test {
     // A copy of the shipped assets in which POINTER of FILE holds VALUE.
     std::string PatchedAssets(const std::string& file, const std::string& pointer,
                               const Json& value) {
-        const std::string assets = dir_ + "/assets";
+        std::string assets = dir_ + "/assets";
         if (!fs::exists(assets)) fs::copy(kShipped, assets, fs::copy_options::recursive);
         Json j = Json::parse(harness::ReadFile(assets + "/" + file));
         j[Json::json_pointer(pointer)] = value;

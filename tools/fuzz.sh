@@ -50,8 +50,8 @@ status=0
 printf '%-16s %12s %8s %10s %8s\n' target executions seconds exec/s crashes
 for name in "${targets[@]}"; do
     log="build/fuzz/$name.log"
-    execs="$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)"
-    time="$(grep -o 'stat::average_exec_per_sec: [0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)"
+    execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)"
+    time="$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)"
     found="$(find "build/fuzz/crashes/$name" -type f | wc -l)"
     printf '%-16s %12s %8s %10s %8s\n' "$name" "$execs" "$seconds" "$time" "$found"
     if [[ $found -gt 0 ]]; then status=1; fi

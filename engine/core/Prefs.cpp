@@ -101,7 +101,7 @@ StoreRead ReadStore(const std::string& path, Json& values) {
     for (auto& [key, value] : parsed.items()) {
         if (std::string why = CheckValue(value); !why.empty()) {
             if (!result.badKeys.empty()) result.badKeys += "; ";
-            result.badKeys += "key \"" + key + "\": " + why;
+            result.badKeys.append("key \"").append(key).append("\": ").append(why);
             continue;
         }
         AppendKey(kept, key, value.is_string() ? value : Json(value.get<int>()));

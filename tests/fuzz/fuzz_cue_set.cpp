@@ -3,21 +3,11 @@
 #include <stdexcept>
 
 #include "audio/AudioCueSO.h"
-#include "engine/core/Assets.h"
-#include "engine/core/JsonReader.h"
-#include "engine/core/Log.h"
 #include "tests/fuzz/FuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool rooted = [] {
-        engine::Log::SetConsole(false);
-        engine::Assets::SetRoot(std::string(SOARY_SOURCE_DIR) + "/assets");  // clips resolve
-        return true;
-    }();
-    (void)rooted;
     nlohmann::ordered_json json;
-    engine::JsonProblem problem;
-    if (!engine::ParseJson(fuzz::Text(data, size), json, problem)) return 0;
+    if (!fuzz::ShippedJson(data, size, json)) return 0;
     std::string error;
     auto cues = AudioCueSO::FromJson(json, "audio/fuzz.json", error);
     if (!cues) {
