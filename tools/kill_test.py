@@ -32,8 +32,10 @@ def main():
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
     best = {}
     problems = []
-    scenes = ["SoaryBird", "SoarySpace", None]
-    stats = {"kills": 0, "files_read": 0, "scores_raised": 0, "early_exits": 0}
+    with open(os.path.join(ROOT, "assets", "scenes", "build.json")) as f:
+        scenes = [s for s in json.load(f)["scenes"] if s not in ("Boot", "Splash", "Home")]
+    scenes.append(None)  # from boot, as a player starts
+    stats = {"kills": 0, "files_read": 0, "scores_raised": 0, "early_exits": 0, "mid_write": 0}
     try:
         for k in range(args.kills):
             cmd = [args.binary, "--headless", "--autoplay", "--seconds", "1000000", "--seed",
@@ -52,6 +54,8 @@ def main():
             p.wait()
             p.stderr.close()
             stats["kills"] += 1
+            if any(n.startswith("prefs.json.tmp") for n in os.listdir(data)):
+                stats["mid_write"] += 1  # the kill cut a write short
             path = os.path.join(data, "prefs.json")
             if not os.path.exists(path):
                 continue  # killed before the first write
@@ -76,9 +80,10 @@ def main():
         shutil.rmtree(data, ignore_errors=True)
     for line in problems:
         print(line)
-    print("kill test: %d kills, %d readable prefs.json after them, best scores %s, raised %d "
-          "times, never lower; %d problems; files left besides the store and its lock: %s" %
-          (stats["kills"], stats["files_read"], json.dumps(best, sort_keys=True),
+    print("kill test: %d kills (%d during a write), %d readable prefs.json after them, best "
+          "scores %s, raised %d times, never lower; %d problems; files left besides the store "
+          "and its lock: %s" %
+          (stats["kills"], stats["mid_write"], stats["files_read"], json.dumps(best, sort_keys=True),
            stats["scores_raised"], len(problems), leftovers or "none"))
     return 1 if problems else 0
 

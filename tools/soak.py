@@ -18,8 +18,14 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 NOT_GAMES = {"Boot", "Splash", "Home"}
 # Memory may move a little with the allocator; more than this between ten minutes and the
-# end is growth.
+# end is growth. Entity counts move with the play (pipes and hoops come and go): more than a
+# tenth more at the end is growth.
 GROWTH_MIB = 8.0
+GROWTH_ENTITIES = 1.10
+# A game scene opened directly (--scene) skips the boot scene, which registers the ad
+# managers: each interstitial the game asks for then logs this line. It says nothing about
+# the soak.
+NO_BOOT = "no ad manager is registered"
 
 
 def run(binary, scene, seconds):
@@ -39,10 +45,12 @@ def run(binary, scene, seconds):
             with open(d + "/dump.json") as f:
                 dump = json.load(f)
         with open(d + "/log.txt") as f:
-            errors = [l.rstrip() for l in f if " E " in l]
+            lines = [l.rstrip() for l in f if " E " in l]
+        errors = [l for l in lines if NO_BOOT not in l]
         return {"scene": scene, "seconds": seconds, "wall": wall,
                 "rc": os.waitstatus_to_exitcode(status), "peak_mib": usage.ru_maxrss / 1024.0,
                 "entities": dump.get("entities"), "errors": errors,
+                "no_boot": len(lines) - len(errors),
                 "sanitizer": "Sanitizer" in err or "runtime error:" in err}
 
 
@@ -59,8 +67,8 @@ def main():
     plans = [("release", os.path.join(ROOT, "build", "release", "soary"), args.seconds),
              ("asan", os.path.join(ROOT, "build", "asan", "soary"), args.asan_seconds)]
     failed = False
-    print("%-8s %-12s %9s %8s %9s %9s %6s" % ("build", "game", "sim s", "wall s", "peak MiB",
-                                             "entities", "errors"))
+    print("%-8s %-12s %9s %8s %9s %9s %6s %8s" % ("build", "game", "sim s", "wall s",
+                                                  "peak MiB", "entities", "errors", "no-boot"))
     for build, binary, seconds in plans:
         if seconds <= 0:
             continue
@@ -70,15 +78,15 @@ def main():
             if seconds > first:
                 runs.append(run(binary, game, seconds))
             for r in runs:
-                print("%-8s %-12s %9.0f %8.1f %9.1f %9s %6d" % (build, game, r["seconds"], r["wall"],
-                                                                r["peak_mib"], r["entities"],
-                                                                len(r["errors"])))
+                print("%-8s %-12s %9.0f %8.1f %9.1f %9s %6d %8d" % (
+                    build, game, r["seconds"], r["wall"], r["peak_mib"], r["entities"],
+                    len(r["errors"]), r["no_boot"]))
                 for e in r["errors"][:5]:
                     print("    " + e)
                 if r["rc"] != 0 or r["errors"] or r["sanitizer"]:
                     failed = True
             if len(runs) == 2:
-                if runs[1]["entities"] != runs[0]["entities"]:
+                if runs[1]["entities"] > runs[0]["entities"] * GROWTH_ENTITIES:
                     print("    entity count changed: %s -> %s" % (runs[0]["entities"],
                                                                 runs[1]["entities"]))
                     failed = True
