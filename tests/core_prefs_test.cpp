@@ -170,17 +170,47 @@ TEST_F(CorePrefs, BadValuesAreLeftOutAndEveryGoodKeyIsKept) {
 
 // Every write has a temp file of its own, and the next open clears what killed writes left.
 TEST_F(CorePrefs, LeftoverTempFilesAreRemovedOnOpen) {
-    WriteFile(path_ + ".tmp-123-4", "{");
+    WriteFile(path_ + ".tmp-999999999-4", "{");
     WriteFile(path_ + ".tmp", "{");
     WriteFile(dir_ + "/other.json.tmp-1-1", "{");
+    // A write in progress of a writer still running stays.
+    const std::string live = path_ + ".tmp-" + std::to_string(::getppid()) + "-0";
+    WriteFile(live, "{");
     Prefs::Open(path_);
+    EXPECT_TRUE(FileExists(live));
+    std::filesystem::remove(live);
     Prefs::SetInt("A", 1);
-    EXPECT_FALSE(FileExists(path_ + ".tmp-123-4"));
+    EXPECT_FALSE(FileExists(path_ + ".tmp-999999999-4"));
     EXPECT_FALSE(FileExists(path_ + ".tmp"));
     EXPECT_TRUE(FileExists(dir_ + "/other.json.tmp-1-1"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
                             std::filesystem::directory_iterator()),
               2);  // prefs.json and the other file
+}
+
+// Writers at the same instant each write through a temp file of their own, so none of their
+// replacements fails (with one shared temp name, one writer's rename took another's file away).
+TEST_F(CorePrefs, ConcurrentWritersNeverFailAWrite) {
+    constexpr int kWriters = 4;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Prefs::Open(path_);
+            const int before = engine::Log::ErrorCount();
+            for (int i = 0; i < 200; ++i) Prefs::SetInt("W" + std::to_string(w), i);
+            ::_exit(engine::Log::ErrorCount() - before);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed writes in one writer";
+    }
+    EXPECT_NO_THROW(nlohmann::ordered_json::parse(ReadFile(path_)));
 }
 
 // A writer killed at any instant leaves a readable file holding the value it last finished

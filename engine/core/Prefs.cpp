@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -185,8 +187,8 @@ void Update(Change change) {
     if (!error.empty()) Log::Error("Preferences: " + error);
 }
 
-// Temp files are what writes cut short leave behind (PATH.tmp, PATH.tmp-PID-N); the store
-// itself is intact.
+// Temp files are what writes cut short leave behind (PATH.tmp, PATH.tmp-PID-N of a process
+// that is gone); the store itself is intact.
 void RemoveLeftoverTemps(const std::string& path) {
     std::remove((path + ".tmp").c_str());
     const std::filesystem::path p(path);
@@ -195,7 +197,12 @@ void RemoveLeftoverTemps(const std::string& path) {
     const auto dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0) std::filesystem::remove(entry.path(), ec);
+        if (name.rfind(prefix, 0) != 0) continue;
+        // A temp file of a writer still running is its write in progress: leave it alone.
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        const bool writerAlive = pid > 0 && pid != ::getpid() &&
+                                 (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        if (!writerAlive) std::filesystem::remove(entry.path(), ec);
     }
 }
 
