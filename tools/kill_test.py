@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Kill test of the whole game: runs soary headless with autoplay against one data folder and
 SIGKILLs it at random moments, many times. After every kill prefs.json must parse as a JSON
-object and no best score (a *_HS key) may be lower than before; the next start must not find
+object and no best score may be lower than before; the next start must not find
 the folder locked.
 
   tools/kill_test.py [--kills N] [--seed S] [--binary PATH] [--max-delay SECONDS]
@@ -18,6 +18,8 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The best scores of the games (framework/AppConstants.h).
+BEST_SCORE_KEYS = ("PREF_SOARY_BIRD_HS", "PREF_SOARY_SPACE_HS", "PREF_BOUNCY_DUNK")
 
 
 def main():
@@ -68,7 +70,7 @@ def main():
                 continue
             stats["files_read"] += 1
             for key, value in prefs.items():
-                if not key.endswith("_HS"):
+                if key not in BEST_SCORE_KEYS:
                     continue
                 if value < best.get(key, 0):
                     problems.append("kill %d: %s went down from %d to %d" % (k, key, best[key], value))
