@@ -196,7 +196,8 @@ TEST_F(RobustRun, BadGameDataIsOneLineNamingIt) {
          "disabled"},
         {"an unset bird reference", "scenes/SoaryBird.json",
          "/entities/1/children/9/behaviours/0/fields/bird", nullptr, 0,
-         "a reference to a GameBird::BirdController is not set or its object is gone"},
+         "BirdGameController.onClick on 'GameController': a reference to a "
+         "GameBird::BirdController is not set or its object is gone; the behaviour is disabled"},
         {"a position beyond the float range", "scenes/SoaryBird.json",
          "/entities/1/children/9/transform/position", Json::array({3.5e38, 0}), 1,
          "SoaryBird.json: /entities/1/children/9/transform/position: expected numbers from "
