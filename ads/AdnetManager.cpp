@@ -7,6 +7,7 @@
 #include "ads/RemoteConfigControl.h"
 #include "ads/RetryBackOff.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
@@ -49,6 +50,8 @@ void AdnetManager::Awake() {
     instance = this;
     actionFullAds = nullptr;
     engine::World::Get().DontDestroyOnLoad(entity());
+    // Without build settings there are no ad units: the network stays off for the run.
+    if (!services::HaveBuildSettings()) return;
     engine::Handle<AdnetManager> self(this);
     services::AdNetwork().Initialize([self] {
         if (self && self->enableAdnetBanner) self->LoadBanner();
@@ -130,7 +133,15 @@ engine::Routine AdnetManager::WaitEndAdsInterval() {
     doneAdsInterval = true;
 }
 
+bool AdnetManager::AdsRemoved() {
+    // The ad manager's own test also covers its master switch; alone, the stored flag.
+    if (AdsManager::instance) return AdsManager::instance->IsNoAds();
+    return engine::Prefs::GetInt("NoAds", 0) != 0;
+}
+
 void AdnetManager::LoadBanner() {
+    // Removed ads are removed in every format: no banner of this network either.
+    if (AdsRemoved()) return;
     bannerView = services::AdNetwork().CreateBanner(
         BANNER_ID_ADS(), AdSize{engine::Screen::width(), true}, AdPosition::Bottom);
     bannerView->LoadAd(AdRequest{});
@@ -138,7 +149,7 @@ void AdnetManager::LoadBanner() {
 }
 
 void AdnetManager::ShowBanner() {
-    if (bannerView) bannerView->Show();
+    if (bannerView && !AdsRemoved()) bannerView->Show();
 }
 
 void AdnetManager::HideBanner() {

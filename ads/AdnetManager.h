@@ -53,6 +53,8 @@ class AdnetManager : public engine::Behaviour {
     void OnInterstitialClosed();
     void OnInterstitialFailedToShow(const services::adnetwork::AdError& error);
     engine::Routine WaitEndAdsInterval();
+    // Ads removed ("NoAds" stored, or the ad manager's master switch off).
+    static bool AdsRemoved();
 
     static Completion actionFullAds;
 };

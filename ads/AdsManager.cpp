@@ -93,8 +93,13 @@ void AdsManager::Awake() {
     forceAdsPosition.clear();
     rewardAdsPosition.clear();
     engine::World::Get().DontDestroyOnLoad(entity());
+    // Without build settings there is no SDK key: the ads stay off for the run and every
+    // request continues at once, as with ads removed.
+    const bool haveKey = services::HaveBuildSettings();
+    if (!haveKey) adsEnable = false;
     if (adsEnable) AppOpenAdManager::Instance().LoadAd();
     waitRewarded = 0.2f;
+    if (!haveKey) return;
     MediationSdk& sdk = services::Mediation();
     engine::Handle<AdsManager> self(this);
     sdk.SetOnInitialized([self] {
@@ -189,8 +194,14 @@ void AdsManager::ShowInterAds(Completion actionDone, const std::string& position
         *ran = true;
         if (actionDone) actionDone();
     };
+    if (!instance) {
+        // A game scene opened on its own has no ad manager (the boot scene brings it): that
+        // is no failure, the caller just goes on.
+        engine::Log::Info("OrbitAdsManager: no ad manager is registered; the action runs at once");
+        once();
+        return;
+    }
     try {
-        if (!instance) throw std::runtime_error("no ad manager is registered");
         instance->ShowAdUnit(once, position, ignore_ads_interval);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("OrbitAdsManager: ShowInterAds failed: ") + e.what());

@@ -86,6 +86,8 @@ class AdsManager : public engine::Behaviour {
     void BeaconLog(const std::string& name);
 
   private:
+    friend struct AdsManagerTestAccess;  // the tests reach the banner toggle nothing calls
+
     void OnSdkInitialized();
     void InitializeInterstitialAds();
     void InitializeRewardedAds();

@@ -139,7 +139,7 @@ void RemoteConfigControl::RefrectProperties() {
 void RemoteConfigControl::LoadData() {
     appOpenAds = engine::Prefs::GetInt("appOpenAds", 1);
     appOpenAds_ios = engine::Prefs::GetInt("appOpenAds_ios", 0);
-    time_load_startapp = engine::Prefs::GetInt("time_load_startapp", 6);
+    time_load_startapp = engine::Prefs::GetInt("time_load_startapp", kDefaultTimeLoadStartapp);
     capping_ads = engine::Prefs::GetInt("capping_ads", 15);
     ads_interval_ios = engine::Prefs::GetInt("ads_interval_ios", 15);
     ads_start_game_ios = engine::Prefs::GetInt("ads_start_game_ios", 0);

@@ -13,10 +13,13 @@ class RemoteConfigControl : public engine::Behaviour {
   public:
     // The latest created controller.
     static engine::Handle<RemoteConfigControl> instance;
+    // The splash delay before any value is cached or fetched; the splash also waits this
+    // long when no controller exists.
+    static constexpr int kDefaultTimeLoadStartapp = 6;
 
     int appOpenAds = 1;
     int appOpenAds_ios = 0;
-    int time_load_startapp = 6;
+    int time_load_startapp = kDefaultTimeLoadStartapp;
     int capping_ads = 15;
     int ads_interval_ios = 15;
     int ads_start_game_ios = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -14,8 +15,11 @@ class AnalyticsManager : public engine::Behaviour {
 
   public:
     static constexpr const char* FIRSTTIME = "FIRSTTIME";
-    // The minimum date (year 1): the first-run date is not known yet.
-    static constexpr std::time_t kMinDate = -62135596800LL;
+    // The minimum date (year 1): the first-run date is not known yet. Where time_t has 32 bits
+    // (the browser build) year 1 does not fit, and the earliest time it holds stands for it.
+    static constexpr std::time_t kMinDate = sizeof(std::time_t) >= 8
+                                                ? static_cast<std::time_t>(-62135596800LL)
+                                                : std::numeric_limits<std::time_t>::min();
 
     static engine::Handle<AnalyticsManager> instance;
 
@@ -45,6 +49,8 @@ class AnalyticsManager : public engine::Behaviour {
     void LogTimePlayGame(const std::string& gameID, std::int64_t seconds);
 
   private:
+    friend struct AnalyticsManagerTestAccess;  // the tests reach the consent events
+
     void ATTShow();
     void ATTSuccess();
     // Runs SEND; any error it raises becomes one error line in the log.

@@ -12,9 +12,12 @@ const std::string& TracelysManual::DevKey() {
 }
 
 void TracelysManual::Start() {
-    services::attribution::AttributionSdk& sdk = services::Attribution();
-    sdk.InitSDK(DevKey(), "", this);
-    sdk.StartSDK();
+    // Without build settings there is no dev key: attribution stays off for the run.
+    if (services::HaveBuildSettings()) {
+        services::attribution::AttributionSdk& sdk = services::Attribution();
+        sdk.InitSDK(DevKey(), "", this);
+        sdk.StartSDK();
+    }
     engine::World::Get().DontDestroyOnLoad(entity());
 }
 

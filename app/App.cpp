@@ -19,6 +19,7 @@
 
 #include "app/AppHooks.h"
 #include "app/AppOptions.h"
+#include "app/BrowserLoop.h"
 #include "app/DataDirLock.h"
 #include "app/HarnessDriver.h"
 #include "app/Modules.h"
@@ -127,6 +128,9 @@ bool CloseOutputs() {
 
 // Runs frames until the run length is reached, the game quits or a load fails.
 void RunFrames(engine::World& world, const AppOptions& options) {
+#ifdef __EMSCRIPTEN__
+    if (!options.headless) return RunBrowserFrames(world, options);
+#endif
     // A negative limit is no limit.
     std::int64_t frames = options.frames.value_or(-1);
     double seconds = options.seconds.value_or(-1.0);
@@ -221,6 +225,11 @@ int Run(const AppOptions& options) {
     world->AddDumpSection("logErrors", [] { return engine::Json(engine::Log::ErrorCount()); });
     auto* driver = world->AddModule(std::make_unique<HarnessDriver>(std::move(script)));
     InstallModules(*world, options);
+    if (!StartupError().empty()) {
+        const int status = Fail(kExitBadInput, StartupError());
+        ResetAppHooks();
+        return status;
+    }
 
     if (!options.services.empty()) {
         const ServicesLoader& load = GetServicesLoader();

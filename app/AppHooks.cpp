@@ -8,6 +8,7 @@ struct Hooks {
     ScreenshotFunction screenshot;
     ServicesLoader services;
     bool window = false;
+    std::string startupError;
 };
 
 Hooks& TheHooks() {
@@ -50,6 +51,13 @@ void SetWindowProvided(bool provided) {
 }
 bool WindowProvided() {
     return TheHooks().window;
+}
+
+void SetStartupError(const std::string& error) {
+    TheHooks().startupError = error;
+}
+const std::string& StartupError() {
+    return TheHooks().startupError;
 }
 
 void ResetAppHooks() {

@@ -54,5 +54,10 @@ const ServicesLoader& GetServicesLoader();
 void SetWindowProvided(bool provided);
 bool WindowProvided();
 
+// A module that cannot start the run (a settings file that exists but is not valid) says
+// why; the run then stops before the first frame with exit status 2.
+void SetStartupError(const std::string& error);
+const std::string& StartupError();
+
 // Forgets every hook (between runs in one process, tests).
 void ResetAppHooks();

@@ -3,6 +3,10 @@
 // turn within a frame phase.
 #include "app/Modules.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "ads/AppOpenAdManager.h"
 #include "app/AppHooks.h"
 #include "engine/audio/AudioModule.h"
@@ -114,10 +118,19 @@ void InstallModules(engine::World& world, const AppOptions& options) {
     services::Reset();
     services::AdOverlay::Reset();
     AppOpenAdManager::DestroyInstance();
+    // A settings file that exists but is not valid stops the run (exit 2): a build shipped
+    // with a broken file must not go out with its ads silently off. A missing file is
+    // reported once and the run goes on with the services that need the key left off.
     {
+        const std::string path = services::DefaultBuildSettingsPath();
         std::string error;
-        if (!services::LoadBuildSettingsFile(services::DefaultBuildSettingsPath(), error)) {
-            engine::Log::Error(error);
+        if (!services::LoadBuildSettingsFile(path, error)) {
+            std::error_code ec;
+            if (std::filesystem::exists(path, ec)) {
+                SetStartupError(error);
+            } else {
+                engine::Log::Error(error + "; the ads and attribution stay off");
+            }
         }
     }
     SetServicesLoader([](const std::string& path, std::string& error) {

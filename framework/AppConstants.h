@@ -12,6 +12,10 @@ class AppConstants {
     static constexpr int SFX_HAMMER_MISS = 2;
     // Sound cue group of the Dunk game's score.
     static constexpr int SOUND_BIRD_GAIN_POINT = 0;
+    // Sound cue group of the hit on a death, and the sound-effect cue of a button's click.
+    static constexpr int SOUND_HIT = 1;
+    static constexpr int SFX_GROUP_CLICK = 1;
+    static constexpr int SFX_CLICK = 0;
     // Music cue groups.
     static constexpr int MUSIC_SUCCESS = 0;
     static constexpr int MUSIC_FAIL = 1;

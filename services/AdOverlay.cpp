@@ -5,6 +5,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -35,12 +36,36 @@ engine::Entity* MakeOverlayEntity(const std::string& name) {
     return root;
 }
 
-engine::Entity* FindBelow(engine::Entity& root, const std::string& name) {
-    for (const auto& child : root.children()) {
-        if (child->name() == name) return child.get();
-        if (engine::Entity* found = FindBelow(*child, name)) return found;
+}  // namespace
+
+namespace {
+
+constexpr int kCloseCountdownSeconds = 3;
+
+// Whether ads are seen in a window (a player closes them) rather than headless.
+bool Windowed() {
+    const engine::RenderModule* render = engine::RenderModule::Instance();
+    return render != nullptr && !render->headless();
+}
+
+// Counts down on real time in the label, then swaps the label for the close button.
+void CountDown(int id, engine::Handle<engine::Entity> root, int secondsLeft) {
+    if (!root || Overlays().count(id) == 0) return;
+    engine::Entity* countdown = root->transform().FindInDescendants("AdCountdown");
+    engine::Entity* close = root->transform().FindInDescendants("AdClose");
+    if (secondsLeft <= 0) {
+        if (countdown != nullptr) countdown->SetActive(false);
+        if (close != nullptr) close->SetActive(true);
+        return;
     }
-    return nullptr;
+    if (countdown != nullptr) {
+        if (engine::Entity* label = countdown->transform().FindInDescendants("AdCountdownText")) {
+            if (auto* text = label->GetBehaviour<engine::Text>())
+                text->SetText(std::to_string(secondsLeft));
+        }
+    }
+    engine::World::Get().PostAfterRealtime(
+        1.0, [id, root, secondsLeft] { CountDown(id, root, secondsLeft - 1); });
 }
 
 }  // namespace
@@ -49,19 +74,33 @@ int AdOverlay::Open(const std::string& sdk, const std::string& format, double sh
                     std::function<void()> onClose) {
     const int id = g_nextId++;
     Entry entry{std::move(onClose), {}};
+    engine::Entity* countdownRoot = nullptr;
     if (engine::World::Exists()) {
+        const bool windowed = Windowed();
         if (engine::Entity* root = MakeOverlayEntity("AdOverlay")) {
-            engine::Entity* close = FindBelow(*root, "AdClose");
+            engine::Entity* close = root->transform().FindInDescendants("AdClose");
             if (close == nullptr) close = engine::World::Get().CreateEntity("AdClose", root);
             engine::Button* button = close->GetBehaviour<engine::Button>();
             if (button == nullptr) button = close->AddBehaviour<engine::Button>();
             button->onClick.AddListener([id] { AdOverlay::Close(id); });
             entry.entity = root;
+            if (windowed) {
+                // A player closes the ad, once the countdown it shows has run out.
+                close->SetActive(false);
+                countdownRoot = root;
+            } else {
+                close->SetActive(true);
+                if (engine::Entity* countdown = root->transform().FindInDescendants("AdCountdown"))
+                    countdown->SetActive(false);
+            }
         }
-        engine::World::Get().PostAfterRealtime(showSeconds, [id] { AdOverlay::Close(id); });
+        // Headless nobody is there to close it: it closes by itself after its show time.
+        if (!windowed)
+            engine::World::Get().PostAfterRealtime(showSeconds, [id] { AdOverlay::Close(id); });
     }
     Overlays().emplace(id, std::move(entry));
     engine::EventLog::Record("host", "AdOverlay.open", {{"ad_sdk", sdk}, {"format", format}});
+    if (countdownRoot != nullptr) CountDown(id, countdownRoot, kCloseCountdownSeconds);
     return id;
 }
 
@@ -94,7 +133,7 @@ void ShowToast(const std::string& message) {
     engine::EventLog::Record("host", "Toast.show");
     if (!engine::World::Exists()) return;
     if (engine::Entity* toast = MakeOverlayEntity("Toast")) {
-        if (engine::Entity* label = FindBelow(*toast, "ToastText")) {
+        if (engine::Entity* label = toast->transform().FindInDescendants("ToastText")) {
             if (auto* text = label->GetBehaviour<engine::Text>()) text->text = message;
         }
         // A short toast stays two seconds of real time, whatever the time scale.

@@ -1,6 +1,9 @@
 // A shown full-screen ad: an overlay entity "AdOverlay" over everything with a close button,
-// the child entity "AdClose". It closes when "AdClose" is clicked, or by itself after the
-// ad's show time (real seconds), whichever comes first; its close callback runs once.
+// the child entity "AdClose". In a window the ad stays until "AdClose" is clicked, which
+// appears after a short countdown ("AdCountdown"); headless it closes by itself after the
+// ad's show time (real seconds) unless "AdClose" is clicked first. Its close callback runs
+// once. The overlay takes every click under it, so a click that closes it reaches nothing
+// else.
 #pragma once
 
 #include <functional>

@@ -17,7 +17,8 @@ namespace services {
 namespace {
 
 BuildSettings g_build;
-bool g_loaded = false;
+bool g_loaded = false;  // a load was attempted, so the first Build() reads no file
+bool g_valid = false;   // the settings in force came from a checked file or were installed
 
 struct Key {
     const char* name;
@@ -94,9 +95,23 @@ const BuildSettings& Build() {
 void SetBuildSettings(const BuildSettings& settings) {
     g_build = settings;
     g_loaded = true;
+    g_valid = true;
+}
+
+void ClearBuildSettings() {
+    g_build = BuildSettings{};
+    g_loaded = true;
+    g_valid = false;
+}
+
+bool HaveBuildSettings() {
+    (void)Build();
+    return g_valid;
 }
 
 bool LoadBuildSettingsText(const std::string& text, const std::string& file, std::string& error) {
+    // Tried once: a failed load is reported by its caller, never again by Build().
+    g_loaded = true;
     nlohmann::json json;
     engine::JsonProblem problem;
     if (!engine::ParseJson(text, json, problem)) {
@@ -129,13 +144,14 @@ bool LoadBuildSettingsText(const std::string& text, const std::string& file, std
         next.*k.member = it->get<std::string>();
     }
     g_build = std::move(next);
-    g_loaded = true;
+    g_valid = true;
     return true;
 }
 
 bool LoadBuildSettingsFile(const std::string& path, std::string& error) {
     std::string text;
     if (!engine::ReadTextFile(path, text, error)) {
+        g_loaded = true;
         if (std::error_code ec; !std::filesystem::exists(path, ec))
             error = path + ": cannot open the build settings file";
         return false;

@@ -27,11 +27,17 @@ const BuildSettings& Build();
 std::string DefaultBuildSettingsPath();
 
 // Reads and checks the file; on failure returns false, keeps the settings in force and sets
-// ERROR to one line naming the file, the key and the expected form (never the value).
+// ERROR to one line naming the file, the key and the expected form (never the value). The
+// caller reports ERROR; Build() does not read the file again after a failed load.
 bool LoadBuildSettingsFile(const std::string& path, std::string& error);
 bool LoadBuildSettingsText(const std::string& text, const std::string& file, std::string& error);
 // Installs settings directly (tests).
 void SetBuildSettings(const BuildSettings& settings);
+// Leaves no settings in force, as after a failed first load (tests).
+void ClearBuildSettings();
+// True when settings are in force: read from a checked file or installed. Without them the
+// services that need the SDK key and the ad units stay off for the run.
+bool HaveBuildSettings();
 
 // TEXT with every non-empty build setting replaced by its name in angle brackets.
 std::string Redact(const std::string& text);

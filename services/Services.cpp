@@ -1,6 +1,7 @@
 #include "services/Services.h"
 
 #include "engine/core/World.h"
+#include "services/BannerStrip.h"
 #include "services/adnetwork/SimAdNetworkSdk.h"
 #include "services/analytics/SimAnalyticsSdk.h"
 #include "services/attribution/SimAttributionSdk.h"
@@ -65,6 +66,7 @@ void SetAttribution(std::unique_ptr<attribution::AttributionSdk> sdk) {
 }
 
 void Reset() {
+    BannerStrip::Reset();
     Current() = Backends{};
 }
 

@@ -3,10 +3,7 @@
 #include <utility>
 
 #include "ads/AdsManager.h"
-#include "audio/AudioController.h"
 #include "engine/core/TypeRegistry.h"
-#include "framework/AppConstants.h"
-#include "framework/AudioSwitch.h"
 
 ENGINE_REGISTER(HomeController);
 
@@ -31,33 +28,26 @@ void HomeController::Start() {
 }
 
 void HomeController::ValidateSettingAudio() {
-    musicEnable_ = Quill::AudioSwitch::Read(AppConstants::PREF_MUSIC);
-    soundEnable_ = Quill::AudioSwitch::Read(AppConstants::PREF_SOUND);
+    switches_.Read();
 }
 
 void HomeController::OnToggleMusic() {
-    musicEnable_ = Quill::AudioSwitch::Toggle(AppConstants::PREF_MUSIC);
+    switches_.ToggleMusic();
     ValidateButtonMusic();
 }
 
 void HomeController::ValidateButtonMusic() {
-    if (musicEnable_) {
-        btnMusic->SetIndexState(1);
-    } else {
-        btnMusic->SetIndexState(0);
-        // Turning music on here only shows it: the games start their own music.
-        if (AudioController* audio = Quill::Singleton<AudioController>::I())
-            audio->StopAudioSource(AudioController::TYPE_MUSIC);
-    }
+    // Turning music on here only shows it: the games start their own music.
+    switches_.ShowMusic(*btnMusic);
 }
 
 void HomeController::OnToggleSound() {
-    soundEnable_ = Quill::AudioSwitch::Toggle(AppConstants::PREF_SOUND);
+    switches_.ToggleSound();
     ValidateButtonSound();
 }
 
 void HomeController::ValidateButtonSound() {
-    btnSound->SetIndexState(soundEnable_ ? 1 : 0);
+    switches_.ShowSound(*btnSound);
 }
 
 void HomeController::OpenSceneByNavigationIndex(int index) {

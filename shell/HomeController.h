@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "framework/GameStateImage.h"
 #include "framework/NavigationScene.h"
+#include "shell/ScreenSwitches.h"
 
 class HomeController : public engine::Behaviour {
     ENGINE_TYPE("HomeController")
@@ -25,14 +26,13 @@ class HomeController : public engine::Behaviour {
     void OpenSceneByNavigationIndex(int index);
     void ShowAds(std::function<void()> action);
 
-    bool musicEnable() const { return musicEnable_; }
-    bool soundEnable() const { return soundEnable_; }
+    bool musicEnable() const { return switches_.music; }
+    bool soundEnable() const { return switches_.sound; }
 
     engine::Handle<Quill::NavigationScene> navScene;
     engine::Handle<Quill::GameStateImage> btnSound;
     engine::Handle<Quill::GameStateImage> btnMusic;
 
   private:
-    bool musicEnable_ = true;
-    bool soundEnable_ = true;
+    ScreenSwitches switches_;  // musicEnable, soundEnable
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/host/QuitConfirmation.h"
 #include "framework/NavigationComponent.h"
 #include "framework/NavigationScene.h"
 #include "games/bird/BirdController.h"
@@ -15,6 +16,7 @@
 #include "games/dunk/DunkGameController.h"
 #include "games/dunk/DunkPlayer.h"
 #include "games/dunk/GroupHole.h"
+#include "screen/UIScrollImage.h"
 
 namespace Shell {
 
@@ -110,7 +112,9 @@ Json HoopGroups(const std::vector<GameDunk::GroupHole*>& groups) {
 Json Controllers(const engine::World& world) {
     Json list = Json::array();
     for (auto* game : world.FindObjectsOfType<GameBird::BirdGameController>(true)) {
-        list.push_back(GameKeys(*game, game->pipes ? PipePairs(*game->pipes) : 0));
+        Json keys = GameKeys(*game, game->pipes ? PipePairs(*game->pipes) : 0);
+        keys["stripX"] = game->pipes ? game->pipes->transform().position().x : 0.0f;
+        list.push_back(std::move(keys));
     }
     for (auto* game : world.FindObjectsOfType<GameDunk::DunkGameController>(true)) {
         const auto groups = game->Groups();
@@ -123,12 +127,27 @@ Json Controllers(const engine::World& world) {
     return list;
 }
 
+// Every scrolling texture with its offset in texture widths (the ground strips).
+Json ScrollImages(const engine::World& world) {
+    Json list = Json::array();
+    for (auto* scroll : world.FindObjectsOfType<UIScrollImage>(true)) {
+        const engine::Scene* scene = scroll->entity().scene();
+        list.push_back(Json{{"name", scroll->entity().name()},
+                            {"scene", scene != nullptr ? scene->name() : ""},
+                            {"offset", scroll->rawImage ? scroll->rawImage->uvRect.x : 0.0f},
+                            {"speed", scroll->speed}});
+    }
+    return list;
+}
+
 }  // namespace
 
 void AddDumpSections(engine::World& world) {
     world.AddDumpSection("scenes", [&world] { return Scenes(world); });
     world.AddDumpSection("navigation", [] { return Navigation(); });
     world.AddDumpSection("controllers", [&world] { return Controllers(world); });
+    world.AddDumpSection("quitConfirmShown", [] { return engine::QuitConfirmation::IsOpen(); });
+    world.AddDumpSection("scrollImages", [&world] { return ScrollImages(world); });
 }
 
 }  // namespace Shell

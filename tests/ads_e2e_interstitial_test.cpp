@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
-#include "harness_support.h"
+#include "tests/hub_run.h"
 
 namespace {
 
@@ -32,33 +31,14 @@ struct AdRun {
 // One headless run of the shipped game from a fresh data directory.
 AdRun Play(const std::vector<std::string>& script, double seconds, const std::string& services,
            bool autoplay = false) {
-    const std::string dir = harness::MakeTempDir("adse2e");
-    std::string text;
-    for (const auto& line : script) text += line + "\n";
-    harness::WriteFile(dir + "/script.txt", text);
-    std::vector<std::string> args = {"--headless",
-                                     "--seed",
-                                     "7",
-                                     "--seconds",
-                                     "",
-                                     "--data-dir",
-                                     dir + "/data",
-                                     "--dump-state",
-                                     dir + "/dump.json",
-                                     "--log",
-                                     dir + "/log.txt",
-                                     "--events",
-                                     dir + "/events.jsonl"};
-    args[4] = std::to_string(seconds);
-    if (!script.empty()) args.insert(args.end(), {"--script", dir + "/script.txt"});
+    std::vector<std::string> args = {"--seed", "7"};
     if (!services.empty()) args.insert(args.end(), {"--services", services});
     if (autoplay) args.push_back("--autoplay");
-    const auto result = harness::RunSoary(args, std::string(SOARY_SOURCE_DIR) + "/assets");
-    EXPECT_EQ(result.status, 0) << result.err;
+    const hub::HubRun hubRun = hub::Play(script, seconds, args);
     AdRun run;
-    run.dump = Json::parse(harness::ReadFile(dir + "/dump.json"), nullptr, false);
-    run.log = harness::Lines(harness::ReadFile(dir + "/log.txt"));
-    for (const auto& line : harness::Lines(harness::ReadFile(dir + "/events.jsonl"))) {
+    run.dump = hubRun.dump;
+    run.log = harness::Lines(hubRun.log);
+    for (const auto& line : harness::Lines(hubRun.events)) {
         Json record = Json::parse(line, nullptr, false);
         if (!record.is_object()) {
             ADD_FAILURE() << "not a JSON object: " << line;

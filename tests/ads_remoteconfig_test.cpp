@@ -46,6 +46,24 @@ TEST_F(RemoteConfigTest, FetchedValuesAreTruncatedCachedAndSeenByTheNextLaunch) 
     EXPECT_FALSE(rc->isDataFetched);
 }
 
+TEST_F(RemoteConfigTest, EverySettingIsCachedForTheNextLaunch) {
+    const char* keys[] = {"appOpenAds",    "appOpenAds_ios",   "time_load_startapp",
+                          "capping_ads",   "ads_interval_ios", "ads_start_game_ios",
+                          "ads_start_game"};
+    int value = 40;
+    for (const char* key : keys) services::CurrentSettings().remoteconfig.values[key] = value++;
+    int done = 0;
+    FetchedConfig(done);
+    services::CurrentSettings().remoteconfig.outcome = "error";
+    NewWorld();
+    auto* rc = Make<RemoteConfigControl>("RemoteConfig");
+    rc->InitializeBeacon();
+    const int read[] = {rc->appOpenAds,    rc->appOpenAds_ios,   rc->time_load_startapp,
+                        rc->capping_ads,   rc->ads_interval_ios, rc->ads_start_game_ios,
+                        rc->ads_start_game};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(read[i], 40 + i) << keys[i];
+}
+
 TEST_F(RemoteConfigTest, FailedFetchesKeepTheValuesWriteNothingAndStillRunOnFetchDone) {
     struct Case {
         const char* outcome;

@@ -1,4 +1,5 @@
-// The managers' template and the splash scene load, and the managers survive scene loads.
+// The managers' template and the splash scene load, and the managers survive scene loads; a
+// banner is a bottom strip with no game button under it.
 #include <fstream>
 
 #include "ads/AdnetManager.h"
@@ -8,6 +9,11 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/BeaconManager.h"
 #include "engine/core/Assets.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "screen/ProgressBar.h"
+#include "services/BannerStrip.h"
 #include "shell/SplashController.h"
 
 namespace adstest {
@@ -47,7 +53,12 @@ TEST_F(ScenesTest, TheSplashSceneFileLoadsAndWaitsTheConfiguredDelay) {
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->navScene);
     config->time_load_startapp = 0;  // read once, when the wait began
-    Seconds(1.9);
+    // The bar fills over the wait: half way after a second.
+    ASSERT_TRUE(splash->progressBar);
+    Seconds(1.0);
+    EXPECT_FLOAT_EQ(splash->progressBar->GetDuration(), 2.0f);
+    EXPECT_NEAR(splash->progressBar->mask->fillAmount, 0.5f, 0.02f);
+    Seconds(0.9);
     EXPECT_TRUE(splash->entity().activeInHierarchy()) << "still waiting";
 }
 
@@ -87,6 +98,53 @@ TEST_F(ScenesTest, NoBuildSettingAppearsInTheLogTheEventsOrTheDump) {
     }
     EXPECT_NE(all.find("<InterstitialAdUnitId>"), std::string::npos)
         << "masked where it would appear";
+}
+
+}  // namespace
+}  // namespace adstest
+
+namespace adstest {
+namespace {
+
+TEST_F(ScenesTest, ABannerIsABottomStripAndNoGameButtonLiesUnderIt) {
+    engine::Assets::SetRoot(std::string(SOARY_SOURCE_DIR) + "/assets");
+    services::BannerStrip::Show("mediation:test");
+    services::BannerStrip::Show("adnetwork:test");
+    Frames(1);
+    engine::Entity* strip = world->FindEntity("BannerBackground");
+    ASSERT_NE(strip, nullptr);
+    const auto band = strip->GetBehaviour<engine::RectTransform>()->GetWorldCorners();
+    EXPECT_FLOAT_EQ(band[0].y, 0.0f) << "along the bottom of the screen";
+    EXPECT_FLOAT_EQ(band[2].x - band[0].x, static_cast<float>(engine::Screen::width()));
+    const float top = band[1].y;
+    EXPECT_GT(top, 50.0f);
+
+    for (const char* scene : {"SoaryBird", "SoarySpace", "BouncyDunk", "Home"}) {
+        SCOPED_TRACE(scene);
+        nlohmann::ordered_json json;
+        std::string error;
+        ASSERT_TRUE(
+            engine::Assets::ReadJson(std::string("scenes/") + scene + ".json", json, error));
+        engine::Scene* loaded = world->LoadSceneFromJson(scene, json, error, scene);
+        ASSERT_NE(loaded, nullptr) << error;
+        Frames(2);
+        int checked = 0;
+        for (engine::Button* b : world->FindObjectsOfType<engine::Button>(true)) {
+            if (b->entity().scene() != loaded || !b->clickFeedback) continue;  // not tap areas
+            const auto corners = b->GetBehaviour<engine::RectTransform>()->GetWorldCorners();
+            EXPECT_GE(std::min(corners[0].y, corners[3].y), top) << b->entity().name();
+            ++checked;
+        }
+        EXPECT_GE(checked, 2);
+        world->UnloadSceneAsync(loaded);
+        Frames(2);
+    }
+    services::BannerStrip::Hide("mediation:test");
+    Frames(1);
+    EXPECT_NE(world->FindEntity("BannerBackground"), nullptr) << "one banner is still shown";
+    services::BannerStrip::Hide("adnetwork:test");
+    Frames(1);
+    EXPECT_EQ(world->FindEntity("BannerBackground"), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,26 @@ class FakeMediation final : public MediationSdk {
     void SetBannerWidth(const std::string&, float) override { calls.push_back("SetBannerWidth"); }
     void ShowBanner(const std::string&) override { calls.push_back("ShowBanner"); }
     void HideBanner(const std::string&) override { calls.push_back("HideBanner"); }
-    void SetMRecCallbacks(MRecCallbacks) override {}
-    void CreateMRec(const std::string&, BannerPosition) override {}
-    void ShowMRec(const std::string&) override {}
-    void HideMRec(const std::string&) override {}
+    void SetMRecCallbacks(MRecCallbacks) override { calls.push_back("SetMRecCallbacks"); }
+    void CreateMRec(const std::string&, BannerPosition) override { calls.push_back("CreateMRec"); }
+    void ShowMRec(const std::string&) override { calls.push_back("ShowMRec"); }
+    void HideMRec(const std::string&) override { calls.push_back("HideMRec"); }
+};
+
+// An analytics SDK that fails every event.
+class ThrowingAnalytics final : public services::analytics::AnalyticsSdk {
+  public:
+    void LogEvent(const std::string&) override { throw std::runtime_error("analytics is down"); }
+    void LogEvent(const std::string&, const std::string&, const std::string&) override {
+        throw std::runtime_error("analytics is down");
+    }
+    void LogEvent(const std::string&, const std::vector<services::analytics::Parameter>&) override {
+        throw std::runtime_error("analytics is down");
+    }
+    void SetUserProperty(const std::string&, const std::string&) override {}
+    void CheckAndFixDependenciesAsync(
+        std::function<void(services::analytics::DependencyStatus)>) override {}
+    void DefaultInstance() override {}
 };
 
 class ServicesTest : public ::testing::Test {

@@ -62,22 +62,6 @@ TEST_F(AnalyticsTest, TypedParametersInOrder) {
             R"([["virtualCurrencyName","string","coin"],["value","string","5"],["source","string","shop"]])"));
 }
 
-// An analytics SDK that fails every event.
-class ThrowingAnalytics final : public services::analytics::AnalyticsSdk {
-  public:
-    void LogEvent(const std::string&) override { throw std::runtime_error("analytics is down"); }
-    void LogEvent(const std::string&, const std::string&, const std::string&) override {
-        throw std::runtime_error("analytics is down");
-    }
-    void LogEvent(const std::string&, const std::vector<services::analytics::Parameter>&) override {
-        throw std::runtime_error("analytics is down");
-    }
-    void SetUserProperty(const std::string&, const std::string&) override {}
-    void CheckAndFixDependenciesAsync(
-        std::function<void(services::analytics::DependencyStatus)>) override {}
-    void DefaultInstance() override {}
-};
-
 TEST_F(AnalyticsTest, AnSdkErrorBecomesOneErrorLine) {
     auto* m = Make<AnalyticsManager>("Analytics");
     services::SetAnalytics(std::make_unique<ThrowingAnalytics>());

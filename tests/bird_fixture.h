@@ -1,61 +1,27 @@
 // An in-process headless run of a bird game scene from the real assets, with every module.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
+#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "app/AppHooks.h"
-#include "app/Modules.h"
-#include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
-#include "engine/core/World.h"
-#include "engine/input/InputModule.h"
 #include "games/bird/BirdController.h"
 #include "games/bird/BirdGameController.h"
 #include "games/bird/DialogRetry.h"
 #include "games/bird/DialogTap.h"
 #include "games/bird/Pipe.h"
 #include "games/bird/PipeRoot.h"
+#include "tests/game_scene_fixture.h"
 
 namespace testing_support {
 
-class BirdSceneFixture : public ::testing::Test {
+class BirdSceneFixture : public GameSceneFixture {
   protected:
-    void TearDown() override {
-        world_.reset();
-        ResetAppHooks();
-    }
-
     // Opens SCENE (a bird game scene) and runs a few frames so that it has started.
     GameBird::BirdGameController& Open(const std::string& scene = "SoaryBird",
                                        std::uint64_t seed = 1) {
-        engine::Prefs::OpenInMemory();
-        engine::Log::SetConsole(false);
-        engine::WorldConfig config;
-        config.headless = true;
-        config.seed = seed;
-        config.assetsDir = std::string(SOARY_SOURCE_DIR) + "/assets";
-        world_ = std::make_unique<engine::World>(config);
-        AppOptions options;
-        options.headless = true;
-        InstallModules(*world_, options);
-        world_->LoadSceneAdditive(scene);
-        Frames(3);
-        game_ = world_->FindObjectOfType<GameBird::BirdGameController>();
-        EXPECT_NE(game_, nullptr) << world_->loadError();
+        game_ = OpenScene<GameBird::BirdGameController>(scene, seed);
         return *game_;
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world_->Frame();
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
-
-    void Tap() {
-        engine::InputModule::Instance()->Tap();
-        Frames(1);
     }
 
     // Live pairs on the strip, in x order.
@@ -71,10 +37,8 @@ class BirdSceneFixture : public ::testing::Test {
         return out;
     }
 
-    engine::World& world() { return *world_; }
     GameBird::BirdGameController& game() { return *game_; }
 
-    std::unique_ptr<engine::World> world_;
     GameBird::BirdGameController* game_ = nullptr;
 };
 

@@ -61,6 +61,13 @@ class WorldFixture : public ::testing::Test {
         for (int i = 0; i < n; ++i) world_->Frame();
     }
 
+    // A fresh assets folder and no world, for the next case of a table.
+    void NewRun() {
+        TearDown();
+        sceneNames_.clear();
+        SetUp();
+    }
+
     bool Logged(const std::string& text) const {
         for (auto& line : log_) {
             if (line.find(text) != std::string::npos) return true;

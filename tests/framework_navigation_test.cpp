@@ -1,4 +1,4 @@
-// The navigation registry and the per-scene navigation root.
+// The navigation registry (and waiting for it) and the per-scene navigation root.
 #include <stdexcept>
 
 #include "engine/core/TypeRegistry.h"
@@ -224,4 +224,21 @@ TEST_F(NavigationTest, SceneUtilsListsTheBuildInOrder) {
     Boot();
     EXPECT_EQ(Quill::SceneUtils::GetListSceneName(true),
               (std::vector<std::string>{"Boot", "Next"}));
+}
+
+TEST_F(NavigationTest, WaitingForTheRegistryRunsAtOnceWhenItExistsOrOnceItAppears) {
+    WriteScene("S", Json::array());
+    StartWorld();
+    Frames(1);
+    int ready = 0;
+    Quill::NavigationComponent::LoopUtilsReady([&] { ++ready; });
+    EXPECT_EQ(ready, 0);
+    Frames(3);
+    EXPECT_EQ(ready, 0);
+    EXPECT_TRUE(Logged("Orbit Navigation NOt Ready"));
+    world().CreateEntity("Registry")->AddBehaviour<Quill::NavigationComponent>();
+    Frames(2);
+    EXPECT_EQ(ready, 1);
+    Quill::NavigationComponent::LoopUtilsReady([&] { ++ready; });
+    EXPECT_EQ(ready, 2) << "with the registry there it runs at once";
 }

@@ -1,6 +1,8 @@
-// The singleton base, the delayed-call base and the start-up of the shared services.
+// The singleton base and its scene fields, the delayed-call base, an actor that survives loads
+// and the start-up of the shared services.
 #include "engine/core/TypeRegistry.h"
 #include "framework/BaseActor.h"
+#include "framework/DontDestroyActor.h"
 #include "framework/ResourceGenerate.h"
 #include "framework/Singleton.h"
 #include "tests/framework_fixture.h"
@@ -165,4 +167,32 @@ TEST_F(SingletonTest, DoWhenFrameEndRunsAfterTheFrameHasUpdated) {
     EXPECT_TRUE(phase.empty());
     Frames(1);
     EXPECT_FALSE(phase.empty());
+}
+
+TEST_F(SingletonTest, TheSharedServicesTakeTheSingletonsSceneFields) {
+    for (const char* type : {"ResourceGenerate", "SceneTransitionManager"}) {
+        SCOPED_TRACE(type);
+        NewRun();
+        WriteScene(
+            "S",
+            Json::array({Json{
+                {"name", "Service"},
+                {"behaviours",
+                 Json::array({Json{
+                     {"type", type},
+                     {"fields", {{"m_IsNeedDestroy", false}, {"needCheckParent", false}}}}})}}}));
+        StartWorld();
+        Frames(1);
+        EXPECT_EQ(world().loadError(), "");
+        EXPECT_NE(world().FindEntity("Service"), nullptr);
+    }
+}
+
+TEST_F(SingletonTest, ADontDestroyActorMovesToTheSurvivingSceneAtStart) {
+    WriteScene("S", Json::array(
+                        {Json{{"name", "Keeper"},
+                              {"behaviours", Json::array({Json{{"type", "DontDestroyActor"}}})}}}));
+    StartWorld();
+    Frames(1);
+    EXPECT_EQ(world().FindEntity("Keeper")->scene(), world().dontDestroyScene());
 }

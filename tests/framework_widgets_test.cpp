@@ -1,6 +1,8 @@
 // The dialog base, the state widgets and the tabs.
+#include "engine/core/Assets.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -68,6 +70,8 @@ class WidgetsTest : public testing_support::WorldFixture {
         // The sprites come from the real assets.
         std::filesystem::create_directory_symlink(
             std::filesystem::path(SOARY_SOURCE_DIR) / "assets" / "sprites", dir_ / "sprites");
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(SOARY_SOURCE_DIR) / "assets" / "fonts", dir_ / "fonts");
         StartWorld();
         Frames(2);
     }
@@ -151,4 +155,79 @@ TEST_F(WidgetsTest, ClickingTheSelectedTabRaisesNothing) {
     item.OnClick();
     EXPECT_EQ(seen, std::vector<int>{2});
     EXPECT_EQ(layout->selectedIndex(), 2);
+}
+
+TEST_F(WidgetsTest, StateWidgetsTakeEveryIndexFromZeroToTheLastAndNoOther) {
+    auto* sprite = Find<Quill::GameStateSpriteRender>("World");  // pipe_cap, pipe_body
+    sprite->SetIndexState(1);
+    sprite->SetIndexState(0, true);
+    EXPECT_EQ(sprite->image->sprite.name, "pipe_cap");
+    sprite->SetIndexState(1);
+    sprite->SetIndexState(0);
+    EXPECT_EQ(sprite->image->sprite.name, "pipe_cap");
+    for (const int bad : {-1, 2}) {
+        sprite->SetIndexState(bad);
+        sprite->SetIndexState(bad, true);
+    }
+    EXPECT_EQ(sprite->GetCurrentIndex(), 0);
+    EXPECT_EQ(sprite->image->sprite.name, "pipe_cap");
+    sprite->SetImageActive(false);
+    EXPECT_FALSE(sprite->image->enabled());
+    sprite->SetImageActive(true);
+    EXPECT_TRUE(sprite->image->enabled());
+
+    auto* glyph = Find<Quill::GameStateGlyph>("Label");  // red, green; no fonts
+    glyph->SetIndexState(1);
+    glyph->SetIndexState(0);
+    EXPECT_EQ(glyph->txtMesh->color, (engine::Color{1, 0, 0, 1}));
+    glyph->SetIndexState(2);
+    glyph->SetIndexState(-1);
+    EXPECT_EQ(glyph->GetCurrentColorIndex(), 0);
+    glyph->SetIndexFontState(0);  // no font to switch to: nothing happens
+    EXPECT_EQ(glyph->txtMesh->color, (engine::Color{1, 0, 0, 1}));
+}
+
+TEST_F(WidgetsTest, ATabShowsWhetherItIsSelectedAndAGoneTabHearsNoMoreChanges) {
+    auto* layout = Find<Quill::TabLayout>("Tabs");
+    auto* icon = Find<Quill::GameStateImage>("Switch");
+    auto* title = Find<Quill::GameStateGlyph>("Label");
+    engine::Entity* entity = world().CreateEntity("Tab1");
+    entity->SetActive(false);
+    auto* tab = entity->AddBehaviour<Quill::TabItem>();
+    tab->tabIndex = 1;
+    tab->icon.Reset(icon);
+    tab->txtTitle.Reset(title);
+    tab->tabLayout.Reset(layout);
+    entity->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(icon->GetCurrentIndex(), Quill::GameStateImage::UNSELECTED);
+    layout->SendEvent(1);
+    Frames(1);
+    EXPECT_EQ(icon->GetCurrentIndex(), Quill::GameStateImage::SELECTED);
+    EXPECT_EQ(title->GetCurrentColorIndex(), Quill::GameStateImage::SELECTED);
+    layout->SendEvent(0);
+    Frames(1);
+    EXPECT_EQ(icon->GetCurrentIndex(), Quill::GameStateImage::UNSELECTED);
+    EXPECT_EQ(title->GetCurrentColorIndex(), Quill::GameStateImage::UNSELECTED);
+    EXPECT_TRUE(layout->eventHandler.HasSubscribers());
+    world().Destroy(entity);
+    Frames(1);
+    EXPECT_FALSE(layout->eventHandler.HasSubscribers()) << "the gone tab unsubscribed";
+    layout->SendEvent(1);  // must not reach the destroyed tab
+    Frames(1);
+    EXPECT_EQ(layout->selectedIndex(), 1);
+}
+
+TEST_F(WidgetsTest, AGlyphSwitchesToEachOfItsFontsByIndex) {
+    auto* glyph = Find<Quill::GameStateGlyph>("Label");
+    glyph->fonts = {engine::Assets::Ref<engine::Font>("DejaVuSans-Bold"),
+                    engine::Assets::Ref<engine::Font>("Dosis-ExtraBold")};
+    ASSERT_TRUE(glyph->fonts[0] && glyph->fonts[1]);
+    glyph->SetIndexFontState(1);
+    EXPECT_EQ(glyph->txtMesh->font.name, "Dosis-ExtraBold");
+    glyph->SetIndexFontState(0);
+    EXPECT_EQ(glyph->txtMesh->font.name, "DejaVuSans-Bold");
+    EXPECT_EQ(glyph->GetCurrentFontIndex(), 0);
+    glyph->SetIndexFontState(2);
+    EXPECT_EQ(glyph->txtMesh->font.name, "DejaVuSans-Bold");
 }

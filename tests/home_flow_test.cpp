@@ -1,66 +1,18 @@
 // The hub end to end through the harness: boot, the bird game's Home after a loss, a game
 // opened from the home screen, its Home, and round trips between them.
-#include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/World.h"
-#include "harness_support.h"
+#include "tests/hub_run.h"
 
 namespace {
 
-using engine::Json;
-
-struct HubRun {
-    Json dump;
-    std::string log;
-    std::string events;
-};
-
-// One headless run of the shipped game from a fresh data directory: SCRIPT, then SECONDS.
-HubRun Play(const std::vector<std::string>& script, double seconds) {
-    const std::string dir = harness::MakeTempDir("home");
-    std::string text;
-    for (const auto& line : script) text += line + "\n";
-    harness::WriteFile(dir + "/script.txt", text);
-    const auto result = harness::RunSoary(
-        {"--headless", "--script", dir + "/script.txt", "--seconds", std::to_string(seconds),
-         "--data-dir", dir + "/data", "--dump-state", dir + "/dump.json", "--log", dir + "/log.txt",
-         "--events", dir + "/events.jsonl"},
-        std::string(SOARY_SOURCE_DIR) + "/assets");
-    EXPECT_EQ(result.status, 0) << result.err;
-    HubRun run;
-    run.dump = Json::parse(harness::ReadFile(dir + "/dump.json"), nullptr, false);
-    run.log = harness::ReadFile(dir + "/log.txt");
-    run.events = harness::ReadFile(dir + "/events.jsonl");
-    return run;
-}
-
-std::vector<std::pair<std::string, bool>> Scenes(const Json& dump) {
-    std::vector<std::pair<std::string, bool>> out;
-    for (const auto& s : dump["scenes"]) out.emplace_back(s["name"], s["rootShown"].get<bool>());
-    return out;
-}
-
-std::map<std::string, int> Navigation(const Json& dump) {
-    return dump["navigation"].get<std::map<std::string, int>>();
-}
-
-std::vector<std::string> ErrorLines(const std::string& log) {
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < log.size()) {
-        const std::size_t end = log.find('\n', at);
-        const std::string line = log.substr(at, end - at);
-        if (line.find(" E ") != std::string::npos) out.push_back(line);
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return out;
-}
+using hub::HubRun;
+using hub::Play;
+using hub::Scenes;
+using hub::Steps;
 
 // The flow, a step at a time: each step's script extends the one before.
 const std::vector<std::string> kBirdHome = {"3 tap", "8 click Home"};  // a loss, then Home
@@ -68,22 +20,8 @@ const std::vector<std::string> kSpace = {"15 click HomePlaySpace"};
 const std::vector<std::string> kSpaceHome = {"20 tap", "25 click Home"};
 const std::vector<std::string> kBirdAgain = {"32 click HomePlaySoaryBird"};
 
-std::vector<std::string> Steps(std::initializer_list<const std::vector<std::string>*> parts) {
-    std::vector<std::string> out;
-    for (const auto* p : parts) out.insert(out.end(), p->begin(), p->end());
-    return out;
-}
-
 TEST(HomeFlow, BootBirdHomeSpaceHomeBirdAgain) {
-    using Shown = std::vector<std::pair<std::string, bool>>;
-    using Nav = std::map<std::string, int>;
-    const struct {
-        const char* step;
-        std::vector<std::string> script;
-        double seconds;
-        Shown scenes;
-        Nav navigation;
-    } steps[] = {
+    hub::ExpectSteps({
         {"boot", {}, 3.0, {{"Boot", false}, {"SoaryBird", true}}, {{"Boot", 1}, {"SoaryBird", 1}}},
         {"bird game's Home after a loss",
          Steps({&kBirdHome}),
@@ -105,17 +43,7 @@ TEST(HomeFlow, BootBirdHomeSpaceHomeBirdAgain) {
          38.0,
          {{"Boot", false}, {"Home", false}, {"SoaryBird", true}},
          {{"Boot", 1}, {"SoaryBird", 1}, {"Home", 1}, {"SoarySpace", 0}}},
-    };
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.step);
-        const HubRun run = Play(s.script, s.seconds);
-        ASSERT_TRUE(run.dump.is_object());
-        EXPECT_EQ(Scenes(run.dump), s.scenes);
-        EXPECT_EQ(Navigation(run.dump), s.navigation);
-        EXPECT_EQ(ErrorLines(run.log), std::vector<std::string>{});
-        EXPECT_EQ(run.dump["timeScale"], 1.0);
-        for (const auto& c : run.dump["controllers"]) EXPECT_EQ(c["gameState"], "IDLE");
-    }
+    });
 }
 
 TEST(HomeFlow, AGameCardOpensItsGameOnlyWhenTheInterstitialCloses) {
@@ -134,39 +62,16 @@ TEST(HomeFlow, AGameCardOpensItsGameOnlyWhenTheInterstitialCloses) {
 
 TEST(HomeFlow, TheBackActionInAGameGoesToTheHost) {
     // Escape on the desktop and the phone's back key both raise the back action.
-    const HubRun inGame = Play({"2 back"}, 10.0);
+    const HubRun inGame = Play({"2 back", "2.5 back"}, 10.0);
     EXPECT_NE(inGame.events.find(R"({"t":2.0,"sdk":"host","call":"onBackClick"})"),
               std::string::npos);
-    EXPECT_LT(inGame.dump["time"].get<double>(), 2.1) << "the desktop host closes the app";
-}
-
-// From the home screen: the bird game, a loss, Home; the space game, a loss, Home.
-std::vector<std::string> RoundTrips(int count) {
-    std::vector<std::string> script = kBirdHome;
-    for (int k = 0; k < count; ++k) {
-        const int t = 15 + 30 * k;
-        for (const auto& [dt, command] :
-             std::vector<std::pair<int, std::string>>{{0, "click HomePlaySoaryBird"},
-                                                      {5, "tap"},
-                                                      {10, "click Home"},
-                                                      {15, "click HomePlaySpace"},
-                                                      {20, "tap"},
-                                                      {25, "click Home"}}) {
-            script.push_back(std::to_string(t + dt) + " " + command);
-        }
-    }
-    return script;
+    EXPECT_LT(inGame.dump["time"].get<double>(), 2.6)
+        << "the desktop host asks, and closes the app on the second back";
 }
 
 TEST(HomeFlow, FiftyRoundTripsLeakNothingAndLogNoError) {
-    const HubRun one = Play(RoundTrips(1), 15 + 30 * 1);
-    const HubRun fifty = Play(RoundTrips(50), 15 + 30 * 50);
-    EXPECT_EQ(fifty.dump["entities"], one.dump["entities"]);
-    EXPECT_EQ(Scenes(fifty.dump), Scenes(one.dump));
-    EXPECT_EQ(Navigation(fifty.dump), Navigation(one.dump));
-    EXPECT_EQ(Navigation(fifty.dump)["Home"], 1) << "the home scene registers once";
-    EXPECT_EQ(ErrorLines(fifty.log), std::vector<std::string>{});
-    EXPECT_EQ(fifty.dump["logErrors"], 0);
+    // The bird game, a loss, Home; the space game, a loss, Home.
+    hub::ExpectFiftyRoundTripsLikeOne("HomePlaySoaryBird", "HomePlaySpace");
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The windowed path, on SDL's offscreen video driver: the 9:16 screen letterboxed in a window
 // of another shape, mouse clicks reaching the button drawn under them through the letterbox
 // (also after a resize), clicks in the bars reaching nothing, keys as taps, back and carousel
-// drags, and focus and minimise events pausing the app.
+// drags; minimise and restore as one pause and one resume, a loss of focus freezing the world
+// without a pause; a full-screen ad that waits for its close button after a countdown, and
+// whose closing click reaches nothing under it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
 #include "engine/render/Camera.h"
@@ -16,6 +19,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "services/AdOverlay.h"
 
 namespace {
 
@@ -30,7 +35,8 @@ class WindowTest : public ::testing::Test {
         // are unloaded, and the window path under test is the same either way.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        world_ = std::make_unique<engine::World>(engine::WorldConfig{.headless = true});
+        world_ = std::make_unique<engine::World>(
+            engine::WorldConfig{.headless = true, .assetsDir = SOARY_SOURCE_DIR "/assets"});
         render_ = &engine::RenderModule::Install(
             *world_, {.headless = false, .windowWidth = 700, .windowHeight = 600, .vsync = false});
         if (render_->headless()) GTEST_SKIP() << "no offscreen video driver here";
@@ -48,6 +54,7 @@ class WindowTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        services::AdOverlay::Reset();
         world_.reset();
         unsetenv("SDL_VIDEODRIVER");
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
@@ -178,19 +185,127 @@ TEST_F(WindowTest, KeysTapBackAndDrag) {
     EXPECT_EQ(drags, (std::vector<float>{-1.0f, 1.0f}));
 }
 
-TEST_F(WindowTest, FocusLossAndMinimisePauseTheAppUntilItComesBack) {
-    const struct {
-        Uint8 away, back;
-    } cases[] = {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
-                 {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}};
-    for (const auto& c : cases) {
-        PushWindowEvent(c.away);
-        world_->Frame();
-        EXPECT_TRUE(world_->applicationPaused()) << int(c.away);
-        PushWindowEvent(c.back);
-        world_->Frame();
-        EXPECT_FALSE(world_->applicationPaused()) << int(c.back);
-    }
+TEST_F(WindowTest, AHeldButtonLooksPressedUntilItIsLetGo) {
+    const Vec2 at = WindowPointOf(*button_);
+    int anyClicks = 0;
+    const int token = engine::Button::anyClick().Subscribe(
+        [&anyClicks](void*, const engine::EventArgs&) { ++anyClicks; });
+    auto push = [this, at](Uint32 type) {
+        SDL_Event e{};
+        e.button.windowID = SDL_GetWindowID(render_->window());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        e.type = type;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_MOUSEBUTTONDOWN);
+    for (int i = 0; i < 10; ++i) world_->Frame();
+    EXPECT_NEAR(button_->transform().localScale().x, 0.9f, 1e-4) << "a quick scale-down";
+    EXPECT_EQ(corner_, 0);
+    push(SDL_MOUSEBUTTONUP);
+    for (int i = 0; i < 10; ++i) world_->Frame();
+    EXPECT_NEAR(button_->transform().localScale().x, 1.0f, 1e-4);
+    EXPECT_EQ(corner_, 1);
+    EXPECT_EQ(anyClicks, 1) << "the app hears every click (its click sound)";
+
+    // A tap-anywhere area has neither the look nor the app-wide click.
+    button_->clickFeedback = false;
+    push(SDL_MOUSEBUTTONDOWN);
+    for (int i = 0; i < 10; ++i) world_->Frame();
+    EXPECT_FLOAT_EQ(button_->transform().localScale().x, 1.0f);
+    push(SDL_MOUSEBUTTONUP);
+    world_->Frame();
+    EXPECT_EQ(corner_, 2);
+    EXPECT_EQ(anyClicks, 1);
+    engine::Button::anyClick().Unsubscribe(token);
+}
+
+class PauseCounter : public engine::Behaviour {
+    ENGINE_TYPE("Test.PauseCounter")
+  public:
+    void OnApplicationPause(bool paused) override { (paused ? pauses : resumes)++; }
+    int pauses = 0;
+    int resumes = 0;
+};
+ENGINE_REGISTER(PauseCounter);
+
+TEST_F(WindowTest, ALossOfFocusFreezesTheWorldWithoutAPause) {
+    auto* counter = world_->CreateEntity("Counter")->AddBehaviour<PauseCounter>();
+    world_->Frame();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    world_->Frame();
+    const auto frozenAt = world_->frameCount();
+    const double timeAt = world_->realTime();
+    PushClick(WindowPointOf(*button_));  // a click on the unfocused window is dropped
+    for (int i = 0; i < 30; ++i) world_->Frame();
+    EXPECT_TRUE(world_->focusFrozen());
+    EXPECT_EQ(world_->frameCount(), frozenAt) << "no frame advances";
+    EXPECT_EQ(world_->realTime(), timeAt);
+    EXPECT_FALSE(world_->applicationPaused());
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    world_->Frame();
+    EXPECT_FALSE(world_->focusFrozen());
+    EXPECT_EQ(world_->frameCount(), frozenAt + 1);
+    EXPECT_EQ(counter->pauses, 0);
+    EXPECT_EQ(counter->resumes, 0);
+    EXPECT_EQ(corner_, 0);
+}
+
+TEST_F(WindowTest, MinimiseAndRestoreGiveExactlyOnePauseAndOneResume) {
+    auto* counter = world_->CreateEntity("Counter")->AddBehaviour<PauseCounter>();
+    world_->Frame();
+    // A window manager sends focus, minimise and hide events together, in its own order.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    for (int i = 0; i < 5; ++i) world_->Frame();
+    EXPECT_TRUE(world_->applicationPaused());
+    EXPECT_EQ(counter->pauses, 1);
+    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    for (int i = 0; i < 5; ++i) world_->Frame();
+    EXPECT_FALSE(world_->applicationPaused());
+    EXPECT_FALSE(world_->focusFrozen());
+    EXPECT_EQ(counter->pauses, 1);
+    EXPECT_EQ(counter->resumes, 1);
+}
+
+TEST_F(WindowTest, AnAdWaitsForItsCloseAfterACountdownAndTheClosingClickReachesNothingElse) {
+    // A button of the game right under the ad's close button.
+    int under = 0;
+    auto* canvas = world_->FindEntity("Canvas");
+    engine::Button* underButton = AddButton(*canvas, "Under", {-440, 860}, false, under);
+    int closes = 0;
+    services::AdOverlay::Open("mediation", "interstitial", 1.0, [&closes] { ++closes; });
+    world_->Frame();
+    engine::Entity* close = world_->FindEntity("AdClose");
+    ASSERT_NE(close, nullptr);
+    auto countdown = [this] {
+        return world_->FindEntity("AdCountdownText")->GetBehaviour<engine::Text>()->text;
+    };
+    EXPECT_FALSE(close->activeSelf()) << "no close button during the countdown";
+    EXPECT_EQ(countdown(), "3");
+    for (int i = 0; i < 70; ++i) world_->Frame();
+    EXPECT_EQ(countdown(), "2");
+    for (int i = 0; i < 120; ++i) world_->Frame();
+    EXPECT_TRUE(close->activeSelf());
+    EXPECT_FALSE(world_->FindEntity("AdCountdown")->activeSelf());
+    for (int i = 0; i < 600; ++i) world_->Frame();  // ten seconds past its show time
+    EXPECT_TRUE(services::AdOverlay::IsOpen()) << "a windowed ad waits for its close";
+    EXPECT_EQ(closes, 0);
+
+    const Vec2 at = WindowPointOf(*close->GetBehaviour<engine::Button>());
+    EXPECT_NEAR(at.x, WindowPointOf(*underButton).x, 2.0f) << "the close lies over the button";
+    EXPECT_NEAR(at.y, WindowPointOf(*underButton).y, 2.0f);
+    PushClick(at);
+    world_->Frame();
+    world_->Frame();
+    EXPECT_FALSE(services::AdOverlay::IsOpen());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(under, 0) << "the closing click reached the game";
 }
 
 }  // namespace

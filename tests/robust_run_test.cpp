@@ -28,15 +28,47 @@ class RobustRun : public ::testing::Test {
     void SetUp() override { dir_ = harness::MakeTempDir("robust-run"); }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // A copy of the shipped assets in which POINTER of FILE holds VALUE.
-    std::string PatchedAssets(const std::string& file, const std::string& pointer,
-                              const Json& value) {
-        std::string assets = dir_ + "/assets";
+    // The JSON pointer of the first behaviour of TYPE in the entity tree J (at AT), or "".
+    static std::string BehaviourOf(const Json& j, const std::string& type, const std::string& at) {
+        if (j.contains("behaviours")) {
+            for (std::size_t i = 0; i < j["behaviours"].size(); ++i) {
+                if (j["behaviours"][i].value("type", "") == type)
+                    return at + "/behaviours/" + std::to_string(i);
+            }
+        }
+        if (j.contains("entity")) return BehaviourOf(j["entity"], type, at + "/entity");
+        const char* lists[] = {"entities", "children"};
+        for (const char* list : lists) {
+            if (!j.contains(list)) continue;
+            for (std::size_t i = 0; i < j[list].size(); ++i) {
+                std::string found =
+                    BehaviourOf(j[list][i], type, at + "/" + list + "/" + std::to_string(i));
+                if (!found.empty()) return found;
+            }
+        }
+        return "";
+    }
+
+    // A copy of the shipped assets in which POINTER of FILE holds VALUE; "{TYPE}" at the start
+    // of POINTER stands for the place of the file's first behaviour of TYPE, "{TYPE}.." for its
+    // entity. Answers the pointer used.
+    std::string Patch(const std::string& file, std::string pointer, const Json& value) {
+        const std::string assets = dir_ + "/assets";
         if (!fs::exists(assets)) fs::copy(kShipped, assets, fs::copy_options::recursive);
         Json j = Json::parse(harness::ReadFile(assets + "/" + file));
+        if (pointer.rfind('{', 0) == 0) {
+            const auto close = pointer.find('}');
+            std::string place = BehaviourOf(j, pointer.substr(1, close - 1), "");
+            std::string rest = pointer.substr(close + 1);
+            if (rest.rfind("..", 0) == 0) {
+                place = place.substr(0, place.rfind("/behaviours/"));
+                rest = rest.substr(2);
+            }
+            pointer = place + rest;
+        }
         j[Json::json_pointer(pointer)] = value;
         harness::WriteFile(assets + "/" + file, j.dump(2));
-        return assets;
+        return pointer;
     }
 
     // Starts soary in the background; answers its pid.
@@ -186,28 +218,27 @@ TEST_F(RobustRun, BadGameDataIsOneLineNamingIt) {
     const AssetCase cases[] = {
         {"a build list entry that is not a name", "scenes/build.json", "/scenes/1", 3, 1,
          "scenes/build.json: /scenes/1: expected a scene name"},
-        {"an empty rangeSpawns", "scenes/SoaryBird.json",
-         "/entities/1/children/9/behaviours/0/fields/rangeSpawns", Json::array(), 0,
+        {"an empty rangeSpawns", "scenes/SoaryBird.json", "{BirdGameController}/fields/rangeSpawns",
+         Json::array(), 0,
          "BirdGameController.Start on 'GameController': Pipe: rangeSpawns is empty; the "
          "behaviour is disabled"},
-        {"an empty pipeInstancesTop", "templates/PipePair.json",
-         "/entity/behaviours/0/fields/pipeInstancesTop", Json::array(), 0,
+        {"an empty pipeInstancesTop", "templates/PipePair.json", "{Pipe}/fields/pipeInstancesTop",
+         Json::array(), 0,
          "Pipe: pipeInstancesTop and pipeInstancesBottom need a piece each; the behaviour is "
          "disabled"},
-        {"an unset bird reference", "scenes/SoaryBird.json",
-         "/entities/1/children/9/behaviours/0/fields/bird", nullptr, 0,
+        {"an unset bird reference", "scenes/SoaryBird.json", "{BirdGameController}/fields/bird",
+         nullptr, 0,
          "BirdGameController.onClick on 'GameController': a reference to a "
          "GameBird::BirdController is not set or its object is gone; the behaviour is disabled"},
         {"a position beyond the float range", "scenes/SoaryBird.json",
-         "/entities/1/children/9/transform/position", Json::array({3.5e38, 0}), 1,
-         "SoaryBird.json: /entities/1/children/9/transform/position: expected numbers from "
-         "-1000000 to "
-         "1000000"},
+         "{BirdGameController}../transform/position", Json::array({3.5e38, 0}), 1,
+         "/transform/position: expected numbers from -1000000 to 1000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(dir_ + "/assets");
-        const std::string assets = PatchedAssets(c.file, c.pointer, c.value);
+        const std::string pointer = Patch(c.file, c.pointer, c.value);
+        const std::string assets = dir_ + "/assets";
         const std::string log = dir_ + "/log.txt";
         const auto r = harness::RunSoary({"--headless", "--autoplay", "--seconds", "5", "--scene",
                                           "SoaryBird", "--data-dir", dir_ + "/data", "--log", log},
@@ -215,6 +246,11 @@ TEST_F(RobustRun, BadGameDataIsOneLineNamingIt) {
         EXPECT_EQ(r.status, c.status) << r.err;
         const std::string where = c.status == 0 ? harness::ReadFile(log) : r.err;
         EXPECT_NE(where.find(c.message), std::string::npos) << where;
+        if (c.status == 1) {
+            EXPECT_NE(where.find(c.file + ": " + pointer.substr(0, pointer.rfind('/'))),
+                      std::string::npos)
+                << where;  // the message names the file and the place
+        }
     }
 }
 

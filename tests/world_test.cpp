@@ -1,4 +1,5 @@
-// The frame loop's order, lifecycle hooks, routines and the clocks.
+// The frame loop's order (scene loads and routines included), lifecycle hooks, routines and
+// the clocks.
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/Prefs.h"
+#include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
+#include "tests/framework_fixture.h"
 
 using namespace engine;
 
@@ -269,6 +272,71 @@ TEST_F(WorldTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     world->Frame();
     EXPECT_EQ(g_trace, (std::vector<std::string>{"input", "fixed step", "tweens", "render"}))
         << "the routine waiting for the next frame died with its entity";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_phases;
+
+class PhaseModule : public engine::WorldModule {
+  public:
+    void Input() override { g_phases.push_back("input"); }
+    void FixedStep(float) override { g_phases.push_back("fixed step"); }
+    void Tweens() override { g_phases.push_back("tweens"); }
+    void Render() override { g_phases.push_back("render"); }
+};
+
+// The first scene's probe asks for the second scene and waits on a routine and a delayed
+// call; the second scene's probe reports its creation, enable and start.
+class LoadPhaseProbe : public engine::Behaviour {
+    ENGINE_TYPE("Test.LoadPhaseProbe")
+  public:
+    std::string label;
+    void VisitFields(engine::FieldVisitor& v) override { v.Field("label", label); }
+    void Awake() override { g_phases.push_back(label + " creation"); }
+    void OnEnable() override { g_phases.push_back(label + " enable"); }
+    void Start() override {
+        g_phases.push_back(label + " start");
+        if (label != "first") return;
+        engine::World::Get().LoadSceneAdditive("Second");
+        StartRoutine(NextFrame());
+        InvokeCall([] { g_phases.push_back("delayed call"); }, 1.0f / 120.0f);
+    }
+    void Update() override {
+        if (label == "first") g_phases.push_back("update");
+    }
+    engine::Routine NextFrame() {
+        co_await engine::WaitForNextFrame{};
+        g_phases.push_back("routine");
+    }
+};
+ENGINE_REGISTER(LoadPhaseProbe);
+
+class FramePhasesTest : public testing_support::WorldFixture {};
+
+Json Probe(const std::string& label) {
+    return Json::array({Json{{"name", label},
+                             {"behaviours", Json::array({Json{{"type", "Test.LoadPhaseProbe"},
+                                                              {"fields", {{"label", label}}}}})}}});
+}
+
+TEST_F(FramePhasesTest, SceneLoadsComeAfterInputAndRoutinesBetweenUpdateAndTweens) {
+    WriteScene("First", Probe("first"));
+    WriteScene("Second", Probe("second"));
+    StartWorld();
+    world().AddModule(std::make_unique<PhaseModule>());
+    g_phases.clear();
+    world().Frame();
+    EXPECT_EQ(g_phases,
+              (std::vector<std::string>{"input", "first creation", "first enable", "first start",
+                                        "fixed step", "update", "tweens", "render"}));
+    g_phases.clear();
+    world().Frame();
+    EXPECT_EQ(g_phases, (std::vector<std::string>{"input", "second creation", "second enable",
+                                                  "second start", "fixed step", "update", "routine",
+                                                  "delayed call", "tweens", "render"}));
 }
 
 }  // namespace

@@ -213,6 +213,16 @@ def title_soary():
     return cv.finish()
 
 
+def title_space():
+    cv = Canvas(900, 300)
+    text_logo(cv, "SPACE", 128, 450, 100, [(0, "#ffffff"), (0.5, "#d8c8ff"), (1, "#8a6aff")], ow=12, iw=7)
+    text_logo(cv, "SOAR", 112, 450, 220, [(0, "#c8f8ff"), (0.5, "#4ad8ff"), (1, "#1a6ae0")], ow=12, iw=7)
+    for x, y, r in ((120, 70, 10), (170, 190, 6), (770, 60, 8), (820, 150, 5), (90, 250, 5)):
+        cv.paint(cv.m_star(x, y, r * 2.2, r * 0.9), "#fff6c0")
+    art_birds.draw_bird(cv, 760, 220, 0.95, 3, 0)
+    return cv.finish()
+
+
 def title_dunk():
     cv = Canvas(900, 300)
     text_logo(cv, "BIRD", 112, 450, 96, LOGO_FILL, ow=12, iw=7)
@@ -300,6 +310,25 @@ def medal_best():
     cv.inner_band(bm, 0, 5, (255, 255, 255, 90), blur=1.5)
     text_logo(cv, "BEST", 46, 150, (by0 + by1) / 2 - 1, [(0, "#ffffff"), (1, "#ffe8a0")], outline="#5a0a06", ow=5, iw=0,
               shadow=False)
+    return cv.finish()
+
+
+def badge_new_best():
+    w, h = 300, 240
+    cv = Canvas(w, h)
+    cx, cy = 150, 100
+    burst = lambda g: cv.m_star(cx, cy, 104, 78, n=14, grow=g)
+    cv.shadow(burst(5), 0, 5, 4)
+    m = cv.shape(burst, cv.vgrad(cy - 104, cy + 104, ["#fff4a0", "#ffc21a", "#ff8a0a"]), UI_OUT, 5)
+    cv.paint(cv.blur(cv.m_ellipse((cx - 70, cy - 84, cx + 10, cy - 40)), 6), (255, 255, 255, 120), clip=m)
+    text_logo(cv, "NEW", 56, cx, cy - 26, [(0, "#ffffff"), (1, "#ffe8a0")], outline="#7a2a06", ow=6, iw=0,
+              shadow=False)
+    bx0, bx1, by0, by1 = 24, 276, 148, 212
+    bm = cv.shape(lambda g: cv.m_rrect((bx0, by0, bx1, by1), 14, g), cv.vgrad(by0, by1, ["#ff6a5a", "#d82a1e"]),
+                  UI_OUT, 5)
+    cv.inner_band(bm, 0, 5, (255, 255, 255, 90), blur=1.5)
+    text_logo(cv, "BEST", 46, cx, (by0 + by1) / 2 - 1, [(0, "#ffffff"), (1, "#ffe8a0")], outline="#5a0a06", ow=5,
+              iw=0, shadow=False)
     return cv.finish()
 
 

@@ -40,3 +40,15 @@ soary_build_release() {
     cmake --preset release
     cmake --build --preset release -j"$(nproc)"
 }
+
+# What the browser build and its test add: Debian's Emscripten, dpkg-dev for apt-get source
+# (the web libraries are built from Debian's source packages), Chromium for the browser test,
+# and npm for the test's DevTools client.
+SOARY_WEB_PACKAGES=(emscripten dpkg-dev chromium)
+
+soary_install_web_packages() {
+    local SOARY_PACKAGES=("${SOARY_WEB_PACKAGES[@]}")
+    # A Node.js from elsewhere may already bring npm; Debian's npm would replace that Node.
+    command -v npm >/dev/null || SOARY_PACKAGES+=(npm)
+    soary_install_packages
+}

@@ -97,6 +97,12 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return info;
 }
 
+// Most frames key the sprite already shown: the reference is only rebuilt when it changes.
+void Animator::ShowSprite(SpriteRef& shown, const std::shared_ptr<const Sprite>& sprite) {
+    if (shown.asset == sprite && shown.name == sprite->name) return;
+    shown = SpriteRef{sprite->name, sprite};
+}
+
 void Animator::Evaluate() {
     if (state_ == nullptr || playing_ == nullptr) return;
     const AnimationClip* clip = playing_->ClipOf(*state_);
@@ -111,8 +117,8 @@ void Animator::Evaluate() {
     auto* renderer = GetBehaviour<SpriteRenderer>();
     auto* image = renderer == nullptr ? GetBehaviour<Image>() : nullptr;
     if (auto sprite = clip->SpriteAt(t)) {
-        if (renderer != nullptr) renderer->sprite = SpriteRef{sprite->name, sprite};
-        if (image != nullptr) image->sprite = SpriteRef{sprite->name, sprite};
+        if (renderer != nullptr) ShowSprite(renderer->sprite, sprite);
+        if (image != nullptr) ShowSprite(image->sprite, sprite);
     }
     if (auto s = clip->ScaleAt(t)) transform().SetLocalScale(*s);
     if (auto r = clip->RotationAt(t)) {

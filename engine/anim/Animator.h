@@ -50,6 +50,7 @@ class Animator : public Behaviour {
   private:
     void EnsureState();
     void Advance(float dt);
+    static void ShowSprite(SpriteRef& shown, const std::shared_ptr<const Sprite>& sprite);
 
     const AnimatorController* playing_ = nullptr;  // the controller the state belongs to
     const AnimatorState* state_ = nullptr;

@@ -41,14 +41,17 @@ AudioModule::AudioModule(bool headless) {
         startedSubsystem_ = true;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The dummy driver's thread sleeps a buffer's length at a time, and closing the mixer
+    // waits for it: a silent run takes short buffers so that it ends without that wait.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const bool dummy = driver == nullptr || std::strcmp(driver, "dummy") == 0;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, dummy ? 128 : 1024) != 0) {
         Log::Info(std::string("Audio: the mixer did not open (") + Mix_GetError() +
                   "), running silent");
         return;
     }
     open_ = true;
-    const char* driver = SDL_GetCurrentAudioDriver();
-    silent_ = driver == nullptr || std::strcmp(driver, "dummy") == 0;
+    silent_ = dummy;
     Mix_AllocateChannels(kChannels);
     owners_.assign(kChannels, 0);
 }

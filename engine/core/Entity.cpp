@@ -1,6 +1,7 @@
 #include "engine/core/Entity.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
@@ -29,11 +30,30 @@ Transform* Transform::Find(const std::string& name) const {
     return nullptr;
 }
 
+Entity* Transform::FindInDescendants(const std::string& name) const {
+    for (auto& c : owner_.children_) {
+        if (c->IsDestroying()) continue;
+        if (c->name() == name) return c.get();
+        if (Entity* found = c->transform_.FindInDescendants(name)) return found;
+    }
+    return nullptr;
+}
+
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
     for (Entity* p = owner_.parent_; p != nullptr; p = p->parent_) {
         const Vec3& ps = p->transform_.localScale_;
         s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    }
+    return s;
+}
+
+Vec3 Transform::drawnScale() const {
+    Vec3 s = lossyScale();
+    for (const Entity* e = &owner_; e != nullptr; e = e->parent_) {
+        const Vec3& angles = e->transform_.localEuler_;
+        if (angles.x != 0.0f) s.y *= std::cos(angles.x * math::kDeg2Rad);
+        if (angles.y != 0.0f) s.x *= std::cos(angles.y * math::kDeg2Rad);
     }
     return s;
 }
@@ -46,8 +66,18 @@ Vec3 Transform::eulerAngles() const {
 }
 
 Vec3 Transform::position() const {
+    if (positionAt_ != 0 && UnchangedSince(positionAt_)) return position_;
     Transform* p = parent();
-    return p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+    position_ = p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
+    positionAt_ = clock_;
+    return position_;
+}
+
+bool Transform::UnchangedSince(std::uint64_t since) const {
+    for (const Entity* e = &owner_; e != nullptr; e = e->parent_) {
+        if (e->transform_.changedAt_ > since) return false;
+    }
+    return true;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -68,12 +98,14 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 void Transform::SetPosition(Vec3 world) {
     Transform* p = parent();
     localPosition_ = p != nullptr ? p->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetEulerAngles(Vec3 world) {
     Transform* p = parent();
     localEuler_ = world;
     if (p != nullptr) localEuler_.z -= p->eulerAngles().z;
+    Touch();
 }
 
 namespace {
@@ -152,6 +184,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
                        safeDiv(scale.z, parentScale.z)};
     }
+    TouchScale();
     const bool parentActive = target != nullptr ? target->activeInHierarchy_
                                                 : (newScene != nullptr && newScene->isLoaded());
     owner_.RefreshActive(parentActive);

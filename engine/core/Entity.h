@@ -1,6 +1,7 @@
 // Entities: a name, a tag, an active flag, a transform, ordered children and behaviours.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,13 +27,33 @@ class Transform {
     Transform& GetChild(int index) const;
     // The first direct child of that name, or none.
     Transform* Find(const std::string& name) const;
+    // The first entity of that name below this one, at any depth (depth first), or none.
+    Entity* FindInDescendants(const std::string& name) const;
 
     const Vec3& localPosition() const { return localPosition_; }
     const Vec3& localEulerAngles() const { return localEuler_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalEulerAngles(Vec3 e) {
+        localEuler_ = e;
+        Touch();
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        TouchScale();
+    }
+
+    // Change stamps from one counter shared by every transform: when this transform's local
+    // values or parent last changed, and when its scale or parent last changed. A transform
+    // whose stamp is not above an earlier Now() has not changed since.
+    std::uint64_t changedAt() const { return changedAt_; }
+    std::uint64_t scaleChangedAt() const { return scaleChangedAt_; }
+    static std::uint64_t Now() { return clock_; }
+    // Whether neither this transform nor any above it changed after the stamp SINCE.
+    bool UnchangedSince(std::uint64_t since) const;
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -40,6 +61,10 @@ class Transform {
     Vec3 eulerAngles() const;
     void SetEulerAngles(Vec3 world);
     Vec3 lossyScale() const;
+    // The scale a drawing uses: the lossy scale with turns about x and y (through the parent
+    // chain) projected onto the plane, the height shrinking with the cosine of the x angle
+    // and the width with that of the y angle, so a flip about either axis shows.
+    Vec3 drawnScale() const;
 
     // Moves by a world-space offset.
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
@@ -51,10 +76,26 @@ class Transform {
     int GetSiblingIndex() const;
 
   private:
+    // The loader and the world place new trees under their parents directly.
+    friend class SceneLoader;
+    friend class World;
+    void Touch() { changedAt_ = ++clock_; }
+    void TouchScale() {
+        Touch();
+        scaleChangedAt_ = changedAt_;
+    }
+
     Entity& owner_;
     Vec3 localPosition_;
     Vec3 localEuler_;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    static inline std::uint64_t clock_ = 0;
+    std::uint64_t changedAt_ = ++clock_;
+    std::uint64_t scaleChangedAt_ = changedAt_;
+    // The world position as last worked out, and the clock then: it stands while nothing
+    // on the way up has changed since (the same sums would give the same answer).
+    mutable Vec3 position_;
+    mutable std::uint64_t positionAt_ = 0;
 };
 
 class Entity final : public Object {

@@ -110,8 +110,10 @@ inline Color Lerp(Color a, Color b, float t) {
 // Rotates v by the angle in degrees, counter-clockwise.
 inline Vec2 Rotate(Vec2 v, float degrees) {
     const float r = degrees * kDeg2Rad;
-    const float c = std::cos(r);
-    const float s = std::sin(r);
+    // Most transforms are not turned: the cosine and sine of a zero (1 and the zero itself,
+    // its sign kept) need no call.
+    const float c = r == 0.0f ? 1.0f : std::cos(r);
+    const float s = r == 0.0f ? r : std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 }  // namespace math

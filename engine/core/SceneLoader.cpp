@@ -585,6 +585,7 @@ std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::strin
                 if (!child) continue;
                 Entity* raw = child.get();
                 raw->parent_ = e.get();
+                raw->transform_.TouchScale();
                 e->children_.push_back(std::move(child));
             }
         }

@@ -164,6 +164,13 @@ void World::RunPhase(const char* phase, const std::function<void()>& fn) {
 }
 
 void World::Frame(float realDelta) {
+    if (focusFrozen_) {
+        phase_ = "input";
+        RunInput();
+        phase_ = "idle";
+        if (focusFrozen_) return;
+        // Focus came back: this call runs a whole frame from here.
+    }
     AdvanceClocks(realDelta);
     RunPhase("input", [this] { RunInput(); });
     RunPhase("scene loads", [this] { RunSceneLoads(); });
@@ -518,6 +525,7 @@ Entity* World::PlaceTree(std::unique_ptr<Entity> tree, Entity* parent) {
                        : (scenes_.empty() ? dontDestroy_.get() : scenes_.front().get());
     entityTotal_ += AssignScene(*raw, scene);
     raw->parent_ = parent;
+    raw->transform_.TouchScale();
     if (parent != nullptr) {
         parent->children_.push_back(std::move(tree));
     } else {
@@ -753,6 +761,12 @@ void World::DontDestroyOnLoad(Entity& entity) {
     from->roots_.erase(it);
     AssignScene(*root, dontDestroy_.get());
     dontDestroy_->roots_.push_back(std::move(owned));
+}
+
+bool World::Findable(const Behaviour* b, bool includeInactive) {
+    if (b == nullptr || b->entity_ == nullptr || b->entity_->scene_ == nullptr) return false;
+    if (b->IsDestroying()) return false;
+    return includeInactive || b->isActiveAndEnabled();
 }
 
 void World::ForEachBehaviour(const std::function<void(Behaviour&)>& fn) const {

@@ -128,23 +128,19 @@ class World {
     // The first active object of type T in the loaded scenes (or any, with includeInactive).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        T* found = nullptr;
-        ForEachBehaviour([&](Behaviour& b) {
-            if (found != nullptr) return;
-            if (b.IsDestroying()) return;
-            if (!includeInactive && !b.isActiveAndEnabled()) return;
-            if (auto* t = dynamic_cast<T*>(&b)) found = t;
-        });
-        return found;
+        for (Behaviour* b : behaviours_) {
+            if (!Findable(b, includeInactive)) continue;
+            if (auto* t = dynamic_cast<T*>(b)) return t;
+        }
+        return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachBehaviour([&](Behaviour& b) {
-            if (b.IsDestroying()) return;
-            if (!includeInactive && !b.isActiveAndEnabled()) return;
-            if (auto* t = dynamic_cast<T*>(&b)) out.push_back(t);
-        });
+        for (Behaviour* b : behaviours_) {
+            if (!Findable(b, includeInactive)) continue;
+            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        }
         return out;
     }
     // Every behaviour of the loaded scenes and the surviving scene, in load and tree order.
@@ -160,6 +156,11 @@ class World {
     // --- app pause and resume ---
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return paused_; }
+    // A desktop window without focus freezes the world: a frame runs only its input phase
+    // (which watches for the focus coming back) and nothing advances, not even the frame
+    // count. It is not a pause: no pause hook runs.
+    void SetFocusFrozen(bool frozen) { focusFrozen_ = frozen; }
+    bool focusFrozen() const { return focusFrozen_; }
 
     // --- modules ---
     template <class M>
@@ -232,6 +233,7 @@ class World {
     bool quitRequested_ = false;
     bool tearingDown_ = false;
     bool paused_ = false;
+    bool focusFrozen_ = false;
 
     float deltaTime_ = 0.0f;
     float unscaledDelta_ = 0.0f;
@@ -252,6 +254,9 @@ class World {
     std::string loadError_;
 
     std::vector<Behaviour*> behaviours_;  // every live behaviour, for the update passes
+    // Whether a search by type sees B: in a scene, not being destroyed, and active unless
+    // INCLUDEINACTIVE.
+    static bool Findable(const Behaviour* b, bool includeInactive);
     std::vector<Behaviour*> startQueue_;
     std::vector<Handle<Entity>> destroyQueue_;
     std::vector<std::pair<double, Handle<Entity>>> timedDestroys_;

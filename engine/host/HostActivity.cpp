@@ -2,15 +2,15 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/host/QuitConfirmation.h"
 
 namespace engine {
 
 void HostActivity::Call(const std::string& method) {
     Log::Info(method);
     EventLog::Record("host", method);
-    // The desktop host does what the phone's activity does on its back action: close.
-    if (method == "onBackClick" && World::Exists()) World::Get().Quit();
+    // The desktop host asks before it closes; a second back action closes.
+    if (method == "onBackClick") QuitConfirmation::BackAction();
 }
 
 void HostActivity::ShowToast(const std::string& message) {

@@ -56,6 +56,10 @@ void InputModule::Input() {
         acceleration_ = restAcceleration_;
     }
 
+    if (World::Exists() && World::Get().focusFrozen()) {
+        if (SDL_WasInit(SDL_INIT_VIDEO) != 0) ReadWhileFrozen();
+        return;  // injected actions wait for the frame that runs
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) ReadSdlEvents();
     ApplyPending();
 }
@@ -166,7 +170,9 @@ void InputModule::PointerPress(Vec2 screen) {
     pressStart_ = screen;
     lastDragPoint_ = screen;
     dragging_ = false;
-    pressedButton_.Reset(UIEventSystem::ButtonAt(screen));
+    Button* button = UIEventSystem::ButtonAt(screen);
+    pressedButton_.Reset(button);
+    if (button != nullptr) button->Press();
 }
 
 void InputModule::PointerMove(Vec2 screen) {
@@ -188,7 +194,9 @@ void InputModule::PointerRelease(Vec2 screen) {
     // A click is a press and a release on the same button without a drag in between.
     auto* pressed = dynamic_cast<Button*>(pressedButton_.get());
     pressedButton_.Reset();
-    if (dragging_ || pressed == nullptr) return;
+    if (pressed == nullptr) return;
+    pressed->Release();
+    if (dragging_) return;
     if (UIEventSystem::ButtonAt(screen) == pressed) pressed->Click();
 }
 
@@ -265,6 +273,44 @@ void SetPaused(bool paused) {
 }
 }  // namespace
 
+// Pause and resume mean the app left the screen and came back: the window was minimised or
+// hidden, then restored or shown. Focus alone only freezes the world.
+void InputModule::WindowEvent(std::uint8_t event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (World::Exists()) World::Get().SetFocusFrozen(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (World::Exists()) World::Get().SetFocusFrozen(false);
+            break;
+        default:
+            break;
+    }
+}
+
+// While frozen only window and quit events count; pointer and key events of an unfocused
+// window are dropped. Once the focus is back the rest of the queue is left for the next frame.
+void InputModule::ReadWhileFrozen() {
+    SDL_Event e;
+    while (World::Get().focusFrozen() && SDL_PollEvent(&e) != 0) {
+        if (e.type == SDL_QUIT) {
+            World::Get().Quit();
+        } else if (e.type == SDL_WINDOWEVENT) {
+            WindowEvent(e.window.event);
+        } else if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) {
+            SetPaused(e.type == SDL_APP_WILLENTERBACKGROUND);
+        }
+    }
+}
+
 void InputModule::ReadSdlEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
@@ -279,13 +325,9 @@ void InputModule::ReadSdlEvents() {
                 SetPaused(false);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    SetPaused(true);
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    SetPaused(false);
-                }
+                WindowEvent(e.window.event);
+                // Whatever follows a loss of focus waits in the queue for the focus to return.
+                if (World::Exists() && World::Get().focusFrozen()) return;
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)

@@ -1,7 +1,8 @@
 // The input module runs in the frame's input phase. Windowed, it reads SDL's events:
 // mouse and touch (taps and drags; clicks go to the UI), keys (Space/Enter tap the scene's
 // tap control, Escape and the Android back key raise the back action, Left/Right drag by
-// one item), window focus and minimise and the app lifecycle (World::SetApplicationPaused),
+// one item), minimising or hiding the window and the app lifecycle as pause and resume
+// (World::SetApplicationPaused), a loss of window focus as a frozen world (World::SetFocusFrozen),
 // and quit (World::Quit). Headless, nothing is read from SDL; the harness injects the same
 // actions through the methods below, which all take effect in the next input phase (call
 // them before World::Frame() for the frame they are due in).
@@ -78,6 +79,8 @@ class InputModule final : public WorldModule {
 
   private:
     void ReadSdlEvents();
+    void ReadWhileFrozen();
+    void WindowEvent(std::uint8_t event);
     void ApplyPending();
     void PointerPress(Vec2 screen);
     void PointerMove(Vec2 screen);

@@ -126,22 +126,24 @@ void ContactTracker::EndContact(b2Contact* contact) {
 
 void ContactTracker::SetOverlaps(const std::vector<std::pair<Collider2D*, Collider2D*>>& overlaps) {
     if (overlaps.empty() && overlapping_.empty()) return;
-    std::set<Key> next;
+    next_.clear();
     for (auto& [a, b] : overlaps) {
         const Key key = std::minmax(a->InstanceId(), b->InstanceId());
-        next.insert(key);
-        if (overlapping_.count(key) != 0) continue;
+        next_.push_back(key);
+        if (std::binary_search(overlapping_.begin(), overlapping_.end(), key)) continue;
         Pair& pair = PairOf(*a, *b);
         pair.overlap = true;
         if (!pair.reported) pair.trigger = true;
         changed_ = true;
     }
+    std::sort(next_.begin(), next_.end());
+    next_.erase(std::unique(next_.begin(), next_.end()), next_.end());
     for (const Key& key : overlapping_) {
-        if (next.count(key) != 0) continue;
+        if (std::binary_search(next_.begin(), next_.end(), key)) continue;
         if (auto it = pairs_.find(key); it != pairs_.end()) it->second.overlap = false;
         changed_ = true;
     }
-    overlapping_ = std::move(next);
+    overlapping_.swap(next_);
 }
 
 void ContactTracker::Deliver() {
@@ -212,7 +214,10 @@ void ContactTracker::Remove(Collider2D& collider) {
     std::vector<Pair> leaving;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first.first == id || it->first.second == id) {
-            overlapping_.erase(it->first);
+            if (auto o = std::lower_bound(overlapping_.begin(), overlapping_.end(), it->first);
+                o != overlapping_.end() && *o == it->first) {
+                overlapping_.erase(o);
+            }
             if (it->second.reported && !quiet) leaving.push_back(std::move(it->second));
             it = pairs_.erase(it);
         } else {

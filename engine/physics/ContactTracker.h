@@ -58,8 +58,9 @@ class ContactTracker final : public b2ContactListener {
     void Exit(Pair pair);
 
     std::map<Key, Pair> pairs_;
-    std::set<Key> overlapping_;  // the pairs the module's own pass found last step
-    bool changed_ = false;       // something began or ended since the last delivery
+    std::vector<Key> overlapping_;  // the pairs the module's own pass found last step, sorted
+    std::vector<Key> next_;         // this step's, reused
+    bool changed_ = false;          // something began or ended since the last delivery
 };
 
 }  // namespace engine

@@ -38,6 +38,31 @@ Pose PoseOf(const Entity& entity) {
     return {entity.transform().position().xy(), entity.transform().eulerAngles().z};
 }
 
+// Whether the pose of A relative to B is what it was at the change stamp SINCE: nothing on
+// the way from either up to their lowest common ancestor moved, and no scale from that
+// ancestor up changed (whatever else moves above it, it moves both alike).
+bool KeptRelativePose(const Entity& a, const Entity& b, std::uint64_t since) {
+    const Entity* common = nullptr;
+    for (const Entity* x = &a; x != nullptr && common == nullptr; x = x->parent()) {
+        for (const Entity* y = &b; y != nullptr; y = y->parent()) {
+            if (x == y) {
+                common = x;
+                break;
+            }
+        }
+    }
+    if (common == nullptr) return false;
+    for (const Entity* e : {&a, &b}) {
+        for (; e != common; e = e->parent()) {
+            if (e->transform().changedAt() > since) return false;
+        }
+    }
+    for (const Entity* e = common; e != nullptr; e = e->parent()) {
+        if (e->transform().scaleChangedAt() > since) return false;
+    }
+    return true;
+}
+
 float AngleDifference(float a, float b) {
     float d = std::fmod(a - b, 360.0f);
     if (d > 180.0f) d -= 360.0f;
@@ -65,10 +90,27 @@ void Erase(std::vector<Handle<T>>& list, const T& item) {
 // Collects the fixtures whose broad-phase boxes meet a query box.
 class OverlapQuery final : public b2QueryCallback {
   public:
-    std::vector<b2Fixture*> found;
+    explicit OverlapQuery(std::vector<b2Fixture*>& found) : found_(found) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        found.push_back(fixture);
+        found_.push_back(fixture);
         return true;
+    }
+
+  private:
+    std::vector<b2Fixture*>& found_;
+};
+
+// Finds the broad-phase proxy of one child of a fixture: the proxy's box holds the child's.
+struct ProxyOf {
+    const b2BroadPhase& broadPhase;
+    const b2Fixture* fixture;
+    int child;
+    int proxyId = b2_nullNode;
+    bool QueryCallback(int id) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(id));
+        if (proxy->fixture != fixture || proxy->childIndex != child) return true;
+        proxyId = id;
+        return false;
     }
 };
 
@@ -168,6 +210,7 @@ void PhysicsModule::RemoveBody(Rigidbody2D& rb) {
     }
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
+    ShapesChanged();
 }
 
 void PhysicsModule::OnEntityDestroyed(Entity& entity) {
@@ -211,6 +254,7 @@ void PhysicsModule::SyncBodies(float dt) {
             def.angularDamping = rb.angularDrag_;
             def.fixedRotation = rb.freezeRotation_;
             rb.body_ = world_->CreateBody(&def);
+            ShapesChanged();
             rb.massDirty_ = true;
             rb.writtenPosition_ = pose.position;
             rb.writtenAngle_ = pose.angle;
@@ -230,10 +274,14 @@ void PhysicsModule::SyncBodies(float dt) {
         b2Body& body = *rb.body_;
         if (body.GetType() != ToBox2d(rb.bodyType_)) {
             body.SetType(ToBox2d(rb.bodyType_));
+            ShapesChanged();
             rb.massDirty_ = true;
         }
         const bool simulated = rb.simulated_ && rb.enabled();
-        if (body.IsEnabled() != simulated) body.SetEnabled(simulated);
+        if (body.IsEnabled() != simulated) {
+            body.SetEnabled(simulated);
+            ShapesChanged();
+        }
 
         // A move asked for this step becomes the velocity that reaches it in one step;
         // the velocity it replaces comes back after the step (see WriteBack).
@@ -353,6 +401,7 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
     def.density = 1.0f;
     def.userData.pointer = FixtureUserData(collider);
     collider.fixture_ = body->CreateFixture(&def);
+    ShapesChanged();
     if (rb != nullptr) rb->massDirty_ = true;
 }
 
@@ -361,6 +410,7 @@ void PhysicsModule::DetachFixture(Collider2D& collider) {
     b2Body* body = collider.fixture_->GetBody();
     body->DestroyFixture(collider.fixture_);
     collider.fixture_ = nullptr;
+    ShapesChanged();
     if (body != collider.ownBody_) {
         if (auto* rb = collider.attachedRigidbody()) rb->massDirty_ = true;
     }
@@ -372,6 +422,7 @@ void PhysicsModule::DestroyOwnBody(Collider2D& collider) {
         collider.fixture_ = nullptr;
     world_->DestroyBody(collider.ownBody_);
     collider.ownBody_ = nullptr;
+    ShapesChanged();
 }
 
 // The mass is the behaviour's, whatever the shapes' areas; the shapes give its distribution.
@@ -424,40 +475,79 @@ void PhysicsModule::WriteBack() {
 // (a moving trigger passing a still one): test those pairs here after every step.
 void PhysicsModule::FindStaticTriggerOverlaps() {
     overlaps_.clear();
-    OverlapQuery query;
+    OverlapQuery query(found_);
     for (auto& h : colliders_) {
         Collider2D& c = *h;
         b2Fixture* f = c.fixture_;
         if (f == nullptr || !f->IsSensor()) continue;
         b2Body* body = f->GetBody();
         if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
-        query.found.clear();
+        found_.clear();
         world_->QueryAABB(&query, f->GetAABB(0));
-        for (b2Fixture* g : query.found) {
+        for (b2Fixture* g : found_) {
             b2Body* other = g->GetBody();
             if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled())
                 continue;
             Collider2D* oc = ColliderOf(g);
             // Two triggers find each other twice: keep one.
             if (g->IsSensor() && oc->InstanceId() < c.InstanceId()) continue;
-            if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
-                               other->GetTransform())) {
-                continue;
-            }
-            overlaps_.emplace_back(&c, oc);
+            if (Overlap(c, *f, *oc, *g)) overlaps_.emplace_back(&c, oc);
         }
     }
     contacts_->SetOverlaps(overlaps_);
 }
 
-// Box2D does not wake bodies that a teleported non-dynamic body now touches.
-void PhysicsModule::WakeTouching(b2Body& body) {
-    OverlapQuery query;
-    for (b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
-        world_->QueryAABB(&query, f->GetAABB(0));
+// Two colliders without a body whose poses relative to each other are as they were keep the
+// answer they had.
+bool PhysicsModule::Overlap(Collider2D& a, b2Fixture& fa, Collider2D& b, b2Fixture& fb) {
+    const bool ownBodies = a.ownBody_ != nullptr && b.ownBody_ != nullptr &&
+                           fa.GetBody() == a.ownBody_ && fb.GetBody() == b.ownBody_;
+    KnownOverlap* known = nullptr;
+    if (ownBodies) {
+        known = &knownOverlaps_[{&fa, &fb}];
+        if (known->since != 0 && KeptRelativePose(a.entity(), b.entity(), known->since))
+            return known->overlap;
     }
-    for (b2Fixture* g : query.found) {
-        if (g->GetBody()->GetType() == b2_dynamicBody) g->GetBody()->SetAwake(true);
+    const bool overlap = b2TestOverlap(fa.GetShape(), 0, fb.GetShape(), 0,
+                                       fa.GetBody()->GetTransform(), fb.GetBody()->GetTransform());
+    if (known != nullptr) *known = {Transform::Now(), overlap};
+    return overlap;
+}
+
+// Fixtures came, went or changed: the proxies to wake and the known overlaps are found again.
+void PhysicsModule::ShapesChanged() {
+    dynamicProxiesStale_ = true;
+    knownOverlaps_.clear();
+}
+
+// Box2D does not wake bodies that a teleported non-dynamic body now touches: wake each
+// dynamic body whose broad-phase box meets one of the body's fixture boxes, as a box query
+// of the broad phase would find them, without walking the whole tree for every move.
+void PhysicsModule::WakeTouching(b2Body& body) {
+    if (dynamicProxiesStale_) FindDynamicProxies();
+    if (dynamicProxies_.empty()) return;
+    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+    for (b2Fixture* f = body.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        const b2AABB& box = f->GetAABB(0);
+        for (const DynamicProxy& p : dynamicProxies_) {
+            if (b2TestOverlap(broadPhase.GetFatAABB(p.proxyId), box)) p.body->SetAwake(true);
+        }
+    }
+}
+
+void PhysicsModule::FindDynamicProxies() {
+    dynamicProxiesStale_ = false;
+    dynamicProxies_.clear();
+    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+    for (b2Body* b = world_->GetBodyList(); b != nullptr; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody || !b->IsEnabled()) continue;
+        for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                ProxyOf find{broadPhase, f, child};
+                broadPhase.Query(&find, f->GetAABB(child));
+                if (find.proxyId != b2_nullNode) dynamicProxies_.push_back({find.proxyId, b});
+            }
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "engine/core/World.h"
 
 class b2Body;
+class b2Fixture;
 class b2World;
 
 namespace engine {
@@ -70,12 +72,33 @@ class PhysicsModule final : public WorldModule {
     void WriteBack();
     void FindStaticTriggerOverlaps();
     void WakeTouching(b2Body& body);
+    void FindDynamicProxies();
+    void ShapesChanged();
+    bool Overlap(Collider2D& a, b2Fixture& fa, Collider2D& b, b2Fixture& fb);
+
+    // A broad-phase proxy of a fixture on an enabled dynamic body.
+    struct DynamicProxy {
+        int proxyId;
+        b2Body* body;
+    };
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactTracker> contacts_;
     std::vector<Handle<Rigidbody2D>> bodies_;
     std::vector<Handle<Collider2D>> colliders_;
     std::vector<std::pair<Collider2D*, Collider2D*>> overlaps_;  // reused each step
+    std::vector<b2Fixture*> found_;                              // reused by every query
+    // The proxies that a moved non-dynamic body may have to wake, found again whenever a
+    // body or fixture comes, goes, changes type or is switched on or off.
+    std::vector<DynamicProxy> dynamicProxies_;
+    bool dynamicProxiesStale_ = true;
+    // The last answer of the overlap test for a pair of fixtures of colliders without a body,
+    // with the change stamp it was found at; forgotten whenever a fixture comes or goes.
+    struct KnownOverlap {
+        std::uint64_t since = 0;
+        bool overlap = false;
+    };
+    std::map<std::pair<const b2Fixture*, const b2Fixture*>, KnownOverlap> knownOverlaps_;
     std::uint64_t bodiesVersion_ = 1;  // bumped whenever a body comes or goes
 };
 

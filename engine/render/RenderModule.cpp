@@ -76,6 +76,8 @@ RenderModule::RenderModule(const RenderOptions& options)
             }
         }
     }
+    // Offscreen, most runs draw no frame at all: image files are read when first drawn.
+    SpriteTexture::SetDecodeOnFirstDraw(headless_);
     if (headless_) {
         target_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32,
                                                  SDL_PIXELFORMAT_ARGB8888);
@@ -227,7 +229,7 @@ void RenderModule::DrawWorld(const Camera& camera) {
             const SpriteRenderer& r = *item.sprite;
             const Sprite& sprite = *r.sprite.get();
             const Transform& t = r.transform();
-            const Vec3 scale = t.lossyScale();
+            const Vec3 scale = t.drawnScale();
             const bool flipX = r.flipX != (scale.x < 0.0f);
             const bool flipY = r.flipY != (scale.y < 0.0f);
             const float sx = std::fabs(scale.x) * k;

@@ -10,29 +10,61 @@
 #include <map>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
 using Json = nlohmann::ordered_json;
 
-SpriteTexture::SpriteTexture(std::string file, SDL_Surface* surface) : file_(std::move(file)) {
-    if (surface != nullptr && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        surface_ = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-    } else {
-        surface_ = surface;
+namespace {
+bool g_decodeOnFirstDraw = false;
+
+// Sprites are drawn from 32-bit RGBA pixels.
+SDL_Surface* ToRgba(SDL_Surface* surface) {
+    if (surface == nullptr || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+}  // namespace
+
+SpriteTexture::SpriteTexture(std::string file, SDL_Surface* surface)
+    : file_(std::move(file)), surface_(ToRgba(surface)) {
+    if (surface_ != nullptr) {
+        width_ = surface_->w;
+        height_ = surface_->h;
     }
 }
+
+SpriteTexture::SpriteTexture(std::string file, int width, int height)
+    : file_(std::move(file)), waiting_(true), width_(width), height_(height) {}
 
 SpriteTexture::~SpriteTexture() {
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
 }
 
-int SpriteTexture::width() const {
-    return surface_ != nullptr ? surface_->w : 0;
+SDL_Surface* SpriteTexture::surface() const {
+    if (waiting_) {
+        waiting_ = false;
+        SDL_Surface* read = IMG_Load(file_.c_str());
+        if (read == nullptr) {
+            Log::Error(file_ + ": cannot be read (" + IMG_GetError() + ")");
+        } else if (read->w != width_ || read->h != height_) {
+            Log::Error(file_ + ": its pixels are not the size its header says");
+            SDL_FreeSurface(read);
+        } else {
+            surface_ = ToRgba(read);
+        }
+    }
+    return surface_;
 }
-int SpriteTexture::height() const {
-    return surface_ != nullptr ? surface_->h : 0;
+
+void SpriteTexture::SetDecodeOnFirstDraw(bool wait) {
+    g_decodeOnFirstDraw = wait;
+}
+
+bool SpriteTexture::decodeOnFirstDraw() {
+    return g_decodeOnFirstDraw;
 }
 
 std::shared_ptr<const SpriteTexture> SpriteTexture::Solid(int width, int height, Color color) {
@@ -88,34 +120,41 @@ constexpr std::uint64_t kMaxImagePixels = std::uint64_t{4096} * 4096;
 // Sprite numbers (pivots, sizes, borders) stay within this range.
 constexpr float kMaxSpriteNumber = 1e6f;
 
-std::uint32_t BigEndian32(const unsigned char* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           std::uint32_t{p[3]};
+// The size of a PNG file from its header (the first chunk, IHDR); false when it is not one.
+bool PngSize(const std::string& path, std::uint32_t& width, std::uint32_t& height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](int at) {
+        return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
+               (std::uint32_t{head[at + 2]} << 8) | std::uint32_t{head[at + 3]};
+    };
+    width = be32(16);
+    height = be32(20);
+    return true;
 }
 
-// Reads the width and height from the PNG header at PATH and checks them against the limits.
-bool CheckPngHeader(const std::string& path, std::string& error) {
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::ifstream in(path, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
-        error = path + ": cannot be read as a PNG image (too short or missing)";
-        return false;
-    }
-    if (std::memcmp(header, kSignature, sizeof kSignature) != 0 ||
-        std::memcmp(header + 12, "IHDR", 4) != 0) {
+// The size from the header of the PNG at PATH, checked against the limits before anything is
+// decoded; false with ERROR set for a file that is not a PNG or is too large.
+bool CheckPngHeader(const std::string& path, int& width, int& height, std::string& error) {
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    if (!PngSize(path, w, h)) {
         error = path + ": not a PNG image";
         return false;
     }
-    const std::uint32_t width = BigEndian32(header + 16);
-    const std::uint32_t height = BigEndian32(header + 20);
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide ||
-        std::uint64_t{width} * height > kMaxImagePixels) {
-        error = path + ": image of " + std::to_string(width) + " x " + std::to_string(height) +
+    if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide ||
+        std::uint64_t{w} * h > kMaxImagePixels) {
+        error = path + ": image of " + std::to_string(w) + " x " + std::to_string(h) +
                 " pixels is too large (at most " + std::to_string(kMaxImageSide) + " a side and " +
                 std::to_string(kMaxImagePixels) + " pixels)";
         return false;
     }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
     return true;
 }
 
@@ -126,13 +165,20 @@ std::shared_ptr<const SpriteTexture> LoadTexture(const std::string& file, std::s
     if (auto it = cache.find(path); it != cache.end()) {
         if (auto alive = it->second.lock()) return alive;
     }
-    if (!CheckPngHeader(path, error)) return nullptr;
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (surface == nullptr) {
-        error = path + ": cannot be read (" + IMG_GetError() + ")";
-        return nullptr;
+    int width = 0;
+    int height = 0;
+    if (!CheckPngHeader(path, width, height, error)) return nullptr;
+    std::shared_ptr<const SpriteTexture> texture;
+    if (SpriteTexture::decodeOnFirstDraw()) {
+        texture = std::make_shared<const SpriteTexture>(path, width, height);
+    } else {
+        SDL_Surface* surface = IMG_Load(path.c_str());
+        if (surface == nullptr) {
+            error = path + ": cannot be read (" + IMG_GetError() + ")";
+            return nullptr;
+        }
+        texture = std::make_shared<const SpriteTexture>(path, surface);
     }
-    auto texture = std::make_shared<const SpriteTexture>(path, surface);
     cache[path] = texture;
     return texture;
 }

@@ -21,21 +21,33 @@ class SpriteTexture {
   public:
     // Takes ownership of SURFACE (converted to 32-bit RGBA).
     SpriteTexture(std::string file, SDL_Surface* surface);
+    // A PNG file of WIDTH x HEIGHT pixels (from its header) whose pixels are read when first
+    // drawn.
+    SpriteTexture(std::string file, int width, int height);
     ~SpriteTexture();
     SpriteTexture(const SpriteTexture&) = delete;
     SpriteTexture& operator=(const SpriteTexture&) = delete;
 
     const std::string& file() const { return file_; }
-    SDL_Surface* surface() const { return surface_; }
-    int width() const;
-    int height() const;
+    // The pixels, read now when they were waiting; none when the file cannot be read (logged).
+    SDL_Surface* surface() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
 
     // A texture of one solid colour (tests, placeholders).
     static std::shared_ptr<const SpriteTexture> Solid(int width, int height, Color color);
 
+    // Whether image files loaded from now on wait to be read until first drawn (runs that
+    // draw nothing, or little, decode nothing they do not draw).
+    static void SetDecodeOnFirstDraw(bool wait);
+    static bool decodeOnFirstDraw();
+
   private:
     std::string file_;
-    SDL_Surface* surface_ = nullptr;
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable bool waiting_ = false;  // pixels still to be read from file_
+    int width_ = 0;
+    int height_ = 0;
 };
 
 struct SpriteBorder {

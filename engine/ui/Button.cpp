@@ -4,9 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
+namespace {
+constexpr float kPressSeconds = 0.06f;
+}  // namespace
 
 ENGINE_REGISTER(engine::Button);
 
@@ -143,6 +147,8 @@ void Button::VisitFields(FieldVisitor& v) {
     v.Field("interactable", interactable);
     v.Field("onClick", onClick.bindings);
     v.Field("tapControl", tapControl);
+    v.Field("pressedScale", pressedScale);
+    v.Field("clickFeedback", clickFeedback);
 }
 
 void Button::Awake() {
@@ -158,7 +164,29 @@ bool Button::IsInteractable() const {
 bool Button::Click() {
     if (!IsInteractable()) return false;
     onClick.Invoke();
+    if (clickFeedback) anyClick().Raise(this, EventArgs{});
     return true;
+}
+
+EventHandler& Button::anyClick() {
+    static EventHandler handler;
+    return handler;
+}
+
+// The look runs on real time: buttons are pressed while the game's time stands still.
+void Button::Press() {
+    if (!clickFeedback || pressedScale == 1.0f || !IsInteractable()) return;
+    if (!pressed_) restScale_ = transform().localScale();
+    pressed_ = true;
+    pressTween_.Kill();
+    pressTween_ = Tween::Scale(entity(), restScale_ * pressedScale, kPressSeconds).SetUpdate(true);
+}
+
+void Button::Release() {
+    if (!pressed_) return;
+    pressed_ = false;
+    pressTween_.Kill();
+    pressTween_ = Tween::Scale(entity(), restScale_, kPressSeconds).SetUpdate(true);
 }
 
 bool Button::ValidateBindings(std::string& error) const {

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 
@@ -52,6 +54,12 @@ class Button : public Behaviour {
     // "tapControl": the scene's tap control, clicked by Space/Enter and by a tap without
     // a position when nothing covers it.
     bool tapControl = false;
+    // "pressedScale": the pressed look, a quick scale-down to this share of the rest scale
+    // while a pointer holds the button (1: no pressed look).
+    float pressedScale = 0.9f;
+    // "clickFeedback": whether the pressed look and the app-wide click answers apply (false
+    // for a tap-anywhere area, whose tap is the game's own input).
+    bool clickFeedback = true;
 
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;
@@ -63,11 +71,25 @@ class Button : public Behaviour {
     // Clicks the button when it IsInteractable(); answers whether it did.
     bool Click();
 
+    // The pressed look: a pointer went down on the button, or came up.
+    void Press();
+    void Release();
+    bool pressed() const { return pressed_; }
+
+    // Raised after every click of a button with clickFeedback (sender: the button), for
+    // app-wide answers such as a click sound.
+    static EventHandler& anyClick();
+
     // Checks every binding against its target's declared operations. ERROR names the
     // binding index and what was wrong.
     bool ValidateBindings(std::string& error) const;
     // Resolves one binding to a callable; none when the target or the operation is missing.
     static std::function<void()> Resolve(const ButtonBinding& binding, std::string& error);
+
+  private:
+    bool pressed_ = false;
+    Vec3 restScale_{1.0f, 1.0f, 1.0f};
+    TweenHandle pressTween_;
 };
 
 }  // namespace engine

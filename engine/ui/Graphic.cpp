@@ -17,7 +17,7 @@ void Graphic::VisitGraphicFields(FieldVisitor& v) {
 bool Graphic::ScreenQuadOf(Rect local, ScreenQuad& out) const {
     if (rectTransform() == nullptr) return false;
     const Transform& t = transform();
-    const Vec3 s = t.lossyScale();
+    const Vec3 s = t.drawnScale();
     const Vec3 origin = t.position();
     // The pivot of the quad is the entity's origin; its rectangle is scaled about it.
     out.pivot = origin.xy();

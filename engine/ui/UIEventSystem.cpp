@@ -61,6 +61,14 @@ Button* UIEventSystem::ButtonAt(Vec2 screen) {
 }
 
 Button* UIEventSystem::TapControl() {
+    const auto graphics = GraphicsInDrawOrder();
+    // The topmost tap control that takes input now: a dialog's own control (its Retry) wins
+    // over the game's tap-anywhere area under it.
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        if (!TakesInput(**it)) continue;
+        Button* b = ButtonAbove((*it)->entity());
+        if (b != nullptr && b->tapControl && b->IsInteractable()) return b;
+    }
     if (World::Exists()) {
         for (Button* b : World::Get().FindObjectsOfType<Button>()) {
             if (b->tapControl && b->IsInteractable()) return b;
@@ -68,7 +76,6 @@ Button* UIEventSystem::TapControl() {
     }
     const float w = static_cast<float>(Screen::width());
     const float h = static_cast<float>(Screen::height());
-    const auto graphics = GraphicsInDrawOrder();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic& g = **it;
         if (!TakesInput(g)) continue;

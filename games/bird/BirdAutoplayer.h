@@ -6,6 +6,7 @@
 
 #include "app/AppHooks.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace GameBird {
 
@@ -21,7 +22,12 @@ class BirdAutoplayer : public Autoplayer {
                            float flap);
 
   private:
+    BirdGameController* Game(engine::World& world);
     void PlayRound(BirdGameController& game);
+
+    // The game found last frame, kept while it stays active so that the player does not
+    // search the scenes every frame.
+    engine::Handle<BirdGameController> game_;
 
     double waitUntil_ = 0.0;  // real seconds: the player's reaction to a new screen
     int lastState_ = -1;

@@ -8,6 +8,7 @@
 #include "framework/AppConstants.h"
 #include "games/bird/BirdGameController.h"
 #include "screen/CameraAnchor.h"
+#include "shell/GameFeedback.h"
 
 ENGINE_REGISTER(GameBird::BirdController);
 
@@ -115,6 +116,7 @@ void BirdController::OnTriggerEnter2D(engine::Collider2D& other) {
     } else if (other.CompareTag(AppConstants::TAG_TARGET)) {
         gameController->SetGameScore(gameController->gameScore() + 1);
         gameController->ValidateScoreText();
+        if (gameController->feedback) gameController->feedback->OnScore();
     }
 }
 

@@ -1,22 +1,19 @@
 #include "games/bird/BirdGameController.h"
 
-#include <exception>
-
 #include "ads/AdsManager.h"
-#include "audio/AudioController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/host/HostActivity.h"
-#include "framework/AppConstants.h"
-#include "framework/AudioSwitch.h"
 #include "framework/NavigationComponent.h"
 #include "games/bird/BirdController.h"
 #include "games/bird/DialogRetry.h"
 #include "games/bird/DialogTap.h"
 #include "games/bird/PipeRoot.h"
+#include "shell/GameFeedback.h"
+#include "shell/ScreenSwitches.h"
 #include "shell/SoarySelectionController.h"
 
 ENGINE_REGISTER(GameBird::BirdGameController);
@@ -42,6 +39,7 @@ void BirdGameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("btnMusic", btnMusic);
     v.Field("pipeMinSpawnPosition", pipeMinSpawnPosition);
     v.Field("pipeMaxSpawnPosition", pipeMaxSpawnPosition);
+    v.Field("feedback", feedback);
 }
 
 void BirdGameController::VisitOperations(engine::OperationVisitor& v) {
@@ -66,11 +64,7 @@ void BirdGameController::Update() {
 void BirdGameController::OnDestroy() {
     engine::Time::SetTimeScale(1.0f);
     // The audio controller may already be gone while the app shuts down.
-    try {
-        if (AudioController* audio = AudioController::I())
-            audio->StopAudioSource(AudioController::TYPE_MUSIC);
-    } catch (...) {
-    }
+    ScreenSwitches::StopMusicQuietly();
 }
 
 // ---------------------------------------------------------------- the play
@@ -112,6 +106,7 @@ void BirdGameController::Win() {
 }
 
 void BirdGameController::Lose() {
+    if (feedback) feedback->OnDeath();
     RegeneratePositionPipe();
     dialogLose->ShowDialog(true);
 }
@@ -188,41 +183,32 @@ void BirdGameController::RegeneratePositionPipe() {
 // ---------------------------------------------------------------- music and sound
 
 void BirdGameController::ValidateSettingAudio() {
-    musicEnable_ = Quill::AudioSwitch::Read(AppConstants::PREF_MUSIC);
-    soundEnable_ = Quill::AudioSwitch::Read(AppConstants::PREF_SOUND);
+    switches_.Read();
     PlayMusicIfNeccessary();
     ValidateButtonMusic();
     ValidateButtonSound();
 }
 
 void BirdGameController::PlayMusicIfNeccessary() {
-    if (!musicEnable_) return;
-    if (AudioController* audio = AudioController::I())
-        audio->PlayMusic(AppConstants::MUSIC_CHICKEN_BG, 0, true);
+    switches_.PlayMusicIfOn();
 }
 
 void BirdGameController::ValidateButtonMusic() {
-    if (musicEnable_) {
-        btnMusic->SetIndexState(1);
-    } else {
-        btnMusic->SetIndexState(0);
-        if (AudioController* audio = AudioController::I())
-            audio->StopAudioSource(AudioController::TYPE_MUSIC);
-    }
+    switches_.ShowMusic(*btnMusic);
 }
 
 void BirdGameController::ValidateButtonSound() {
-    btnSound->SetIndexState(soundEnable_ ? 1 : 0);
+    switches_.ShowSound(*btnSound);
 }
 
 void BirdGameController::OnToggleMusic() {
-    musicEnable_ = Quill::AudioSwitch::Toggle(AppConstants::PREF_MUSIC);
+    switches_.ToggleMusic();
     ValidateButtonMusic();
     PlayMusicIfNeccessary();
 }
 
 void BirdGameController::OnToggleSound() {
-    soundEnable_ = Quill::AudioSwitch::Toggle(AppConstants::PREF_SOUND);
+    switches_.ToggleSound();
     ValidateButtonSound();
 }
 

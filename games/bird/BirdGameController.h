@@ -13,7 +13,9 @@
 #include "framework/GameStateImage.h"
 #include "framework/NavigationScene.h"
 #include "games/bird/Pipe.h"
+#include "shell/ScreenSwitches.h"
 
+class GameFeedback;
 class PipeRoot;
 class SoarySelectionController;
 
@@ -59,7 +61,7 @@ class BirdGameController : public engine::Behaviour {
     void ValidateButtonSound();
     void OnToggleMusic();
     void OnToggleSound();
-    bool isSoundEnable() const { return soundEnable_; }
+    bool isSoundEnable() const { return switches_.sound; }
 
     // --- leaving the game ---
     void OnClickRetry();
@@ -71,8 +73,8 @@ class BirdGameController : public engine::Behaviour {
     void SetGameState(GameState s) { gameState_ = s; }
     int gameScore() const { return gameScore_; }
     void SetGameScore(int s) { gameScore_ = s; }
-    bool musicEnable() const { return musicEnable_; }
-    bool soundEnable() const { return soundEnable_; }
+    bool musicEnable() const { return switches_.music; }
+    bool soundEnable() const { return switches_.sound; }
     const std::vector<engine::Handle<Pipe>>& listPipe() const { return listPipe_; }
     float currentOffsetPipe() const { return currentOffsetPipe_; }
 
@@ -94,14 +96,15 @@ class BirdGameController : public engine::Behaviour {
     engine::Handle<Quill::GameStateImage> btnMusic;
     engine::Handle<engine::Entity> pipeMinSpawnPosition;
     engine::Handle<engine::Entity> pipeMaxSpawnPosition;
+    // The sounds, flash and shake of a score and a death (none: a silent, still game).
+    engine::Handle<GameFeedback> feedback;
 
   private:
     Pipe* ClonePair();
 
     GameState gameState_ = GameState::IDLE;
     int gameScore_ = 0;
-    bool musicEnable_ = true;
-    bool soundEnable_ = true;
+    ScreenSwitches switches_;  // musicEnable, soundEnable
     std::vector<engine::Handle<Pipe>> listPipe_;
     float currentOffsetPipe_ = 0.0f;
 };

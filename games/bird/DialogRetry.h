@@ -3,9 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseUIDialog.h"
+#include "screen/UUAnimation.h"
 
 namespace GameBird {
 
@@ -29,6 +32,16 @@ class DialogRetry : public Quill::BaseUIDialog {
     engine::Handle<engine::Text> txtScoreDialog;
     engine::Handle<engine::Text> txtScoreMain;
     engine::Handle<engine::Text> txtHighScore;
+    // Shown on a loss only when the play beat the stored best score.
+    engine::Handle<engine::Entity> newBestBadge;
+    // The entrance (a pop-in), started on every show; the buttons take no input until
+    // inputDelaySeconds of real time have passed, so a late tap of the play that just ended
+    // cannot land on them.
+    std::vector<engine::Handle<UUAnimation>> entrance;
+    float inputDelaySeconds = 0.4f;
+
+  private:
+    engine::TweenHandle inputGate_;
 };
 
 }  // namespace GameBird

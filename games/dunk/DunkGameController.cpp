@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/host/HostActivity.h"
 #include "framework/AppConstants.h"
-#include "framework/AudioSwitch.h"
 #include "framework/NavigationComponent.h"
 #include "games/bird/DialogRetry.h"
 #include "games/dunk/DialogTapDunk.h"
@@ -17,6 +16,8 @@
 #include "games/dunk/DunkPlayer.h"
 #include "games/dunk/GroupFollowPlayer.h"
 #include "games/dunk/GroupHole.h"
+#include "shell/GameFeedback.h"
+#include "shell/ScreenSwitches.h"
 #include "shell/SoarySelectionController.h"
 
 ENGINE_REGISTER(GameDunk::DunkGameController);
@@ -40,6 +41,7 @@ void DunkGameController::VisitFields(engine::FieldVisitor& v) {
     v.Field("holeMinPosition", holeMinPosition);
     v.Field("holeMaxPosition", holeMaxPosition);
     v.Field("groupFollowPlayer", groupFollowPlayer);
+    v.Field("feedback", feedback);
 }
 
 void DunkGameController::VisitOperations(engine::OperationVisitor& v) {
@@ -69,11 +71,7 @@ void DunkGameController::Update() {
 void DunkGameController::OnDestroy() {
     engine::Time::SetTimeScale(1.0f);
     // The audio controller may already be gone while the app shuts down.
-    try {
-        if (AudioController* audio = AudioController::I())
-            audio->StopAudioSource(AudioController::TYPE_MUSIC);
-    } catch (...) {
-    }
+    ScreenSwitches::StopMusicQuietly();
 }
 
 // ---------------------------------------------------------------- the play
@@ -113,7 +111,7 @@ void DunkGameController::StopGame(GameState state) {
 
 void DunkGameController::GainScore() {
     ++gameScore_;
-    if (soundEnable_) PlaySound(AppConstants::SOUND_BIRD_GAIN_POINT, false);
+    if (switches_.sound) PlaySound(AppConstants::SOUND_BIRD_GAIN_POINT, false);
     ValidateScoreText();
 }
 
@@ -130,6 +128,7 @@ void DunkGameController::Win() {
 }
 
 void DunkGameController::Lose() {
+    if (feedback) feedback->OnDeath();
     RegeneratePositionHole();
     dialogLose->ShowDialog(true);
 }
@@ -190,20 +189,18 @@ DunkGameController::SpawnPlan DunkGameController::PlanSpawn(int n) {
     };
 
     const bool tilt = n >= 15 && tiltDraw();
+    // The rows of the plan: a pair or three at 10, 14 and 18; a mixed group at 20, 24 and every
+    // fourth number from 28 on (tilted from 25 on when it moves); a single hoop otherwise,
+    // tilted by the tilt draw (never below 15, since the draw is made from 15 on).
+    const bool pairRow = n == 10 || n == 14 || n == 18;
+    const bool mixedRow = n == 20 || n == 24 || (n >= 25 && n % 4 == 0);
     SpawnPlan plan;
-    if (n == 10 || n == 14 || n == 18) {
+    if (pairRow) {
         plan.type = pairDraw();
-    } else if (n <= 19) {
-        plan.tilted = tilt;
-    } else if (n == 20 || n == 24) {
+    } else if (mixedRow) {
         plan.type = mixedDraw();
         plan.moving = plan.type >= GroupHole::HOLE_TYPE_MOVING;
-    } else if (n <= 23) {
-        plan.tilted = tilt;
-    } else if (n % 4 == 0) {
-        plan.type = mixedDraw();
-        plan.moving = plan.type >= GroupHole::HOLE_TYPE_MOVING;
-        plan.tilted = plan.moving && tilt;
+        plan.tilted = n >= 25 && plan.moving && tilt;
     } else {
         plan.tilted = tilt;
     }
@@ -296,41 +293,32 @@ void DunkGameController::RegeneratePositionHole() {
 // ---------------------------------------------------------------- music and sound
 
 void DunkGameController::ValidateSettingAudio() {
-    musicEnable_ = Quill::AudioSwitch::Read(AppConstants::PREF_MUSIC);
-    soundEnable_ = Quill::AudioSwitch::Read(AppConstants::PREF_SOUND);
+    switches_.Read();
     PlayMusicIfNeccessary();
     ValidateButtonMusic();
     ValidateButtonSound();
 }
 
 void DunkGameController::PlayMusicIfNeccessary() {
-    if (!musicEnable_) return;
-    if (AudioController* audio = AudioController::I())
-        audio->PlayMusic(AppConstants::MUSIC_CHICKEN_BG, 0, true);
+    switches_.PlayMusicIfOn();
 }
 
 void DunkGameController::ValidateButtonMusic() {
-    if (musicEnable_) {
-        btnMusic->SetIndexState(1);
-    } else {
-        btnMusic->SetIndexState(0);
-        if (AudioController* audio = AudioController::I())
-            audio->StopAudioSource(AudioController::TYPE_MUSIC);
-    }
+    switches_.ShowMusic(*btnMusic);
 }
 
 void DunkGameController::ValidateButtonSound() {
-    btnSound->SetIndexState(soundEnable_ ? 1 : 0);
+    switches_.ShowSound(*btnSound);
 }
 
 void DunkGameController::OnToggleMusic() {
-    musicEnable_ = Quill::AudioSwitch::Toggle(AppConstants::PREF_MUSIC);
+    switches_.ToggleMusic();
     ValidateButtonMusic();
     PlayMusicIfNeccessary();
 }
 
 void DunkGameController::OnToggleSound() {
-    soundEnable_ = Quill::AudioSwitch::Toggle(AppConstants::PREF_SOUND);
+    switches_.ToggleSound();
     ValidateButtonSound();
 }
 

@@ -14,7 +14,9 @@
 #include "framework/GameState.h"
 #include "framework/GameStateImage.h"
 #include "framework/NavigationScene.h"
+#include "shell/ScreenSwitches.h"
 
+class GameFeedback;
 class SoarySelectionController;
 
 namespace GameBird {
@@ -86,7 +88,7 @@ class DunkGameController : public engine::Behaviour {
     void ValidateButtonSound();
     void OnToggleMusic();
     void OnToggleSound();
-    bool isSoundEnable() const { return soundEnable_; }
+    bool isSoundEnable() const { return switches_.sound; }
 
     // --- leaving the game ---
     void OnClickRetry();
@@ -98,8 +100,8 @@ class DunkGameController : public engine::Behaviour {
     void SetGameState(GameState s) { gameState_ = s; }
     int gameScore() const { return gameScore_; }
     void SetGameScore(int s) { gameScore_ = s; }
-    bool musicEnable() const { return musicEnable_; }
-    bool soundEnable() const { return soundEnable_; }
+    bool musicEnable() const { return switches_.music; }
+    bool soundEnable() const { return switches_.sound; }
     int currentSpawnIndex() const { return currentSpawnIndex_; }
     float offsetXSpawnHole() const { return offsetXSpawnHole_; }
     bool deathPending() const { return IsRunning(deathRoutine_); }
@@ -122,6 +124,8 @@ class DunkGameController : public engine::Behaviour {
     engine::Handle<engine::Entity> holeMinPosition;
     engine::Handle<engine::Entity> holeMaxPosition;
     engine::Handle<GroupFollowPlayer> groupFollowPlayer;
+    // The hit sound, flash and shake of a death (none: a silent, still game).
+    engine::Handle<GameFeedback> feedback;
 
   private:
     engine::Routine IDelayBirdDie(std::uint64_t play);
@@ -132,8 +136,7 @@ class DunkGameController : public engine::Behaviour {
     int gameScore_ = 0;
     int currentSpawnIndex_ = 0;
     float offsetXSpawnHole_ = 0.0f;
-    bool musicEnable_ = true;
-    bool soundEnable_ = true;
+    ScreenSwitches switches_;  // musicEnable, soundEnable
     // One delayed death at a time, and only for the play it was started in.
     engine::RoutineHandle deathRoutine_;
     std::uint64_t play_ = 0;

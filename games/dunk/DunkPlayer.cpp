@@ -28,6 +28,7 @@ void DunkPlayer::VisitFields(engine::FieldVisitor& v) {
     v.Field("cameraAnchor", cameraAnchor);
     v.Field("speed", speed);
     v.Field("effectPerfect", effectPerfect);
+    v.Field("perfectStar", perfectStar);
 }
 
 void DunkPlayer::Start() {
@@ -171,6 +172,7 @@ void DunkPlayer::PlayPerfectEffect() {
     effectPerfect->Stop(true);
     effectPerfect->transform().SetPosition(transform().position());
     effectPerfect->Play();
+    if (perfectStar) perfectStar->StartAnimation([] {});
 }
 
 void DunkPlayer::OnTriggerEnter2D(engine::Collider2D& other) {

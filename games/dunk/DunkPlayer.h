@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/GameState.h"
+#include "screen/UUAnimation.h"
 
 namespace Quill {
 class CameraAnchor;
@@ -69,6 +70,8 @@ class DunkPlayer : public engine::Behaviour {
     engine::Handle<Quill::CameraAnchor> cameraAnchor;
     float speed = 2.0f;
     engine::Handle<engine::ParticleEffect> effectPerfect;
+    // A spinning star shown with the perfect effect (its fade-out); none: particles only.
+    engine::Handle<UUAnimation> perfectStar;
 
   private:
     // The hoop whose sensor or rim is the touched entity: the DunkHole on its parent.

@@ -3,6 +3,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/World.h"
 #include "services/AdOverlay.h"
+#include "services/BannerStrip.h"
 #include "services/BuildSettings.h"
 #include "services/Settings.h"
 
@@ -111,11 +112,22 @@ class SimBanner final : public BannerView {
   public:
     explicit SimBanner(std::string unit) : unit_(std::move(unit)) {}
     void LoadAd(const AdRequest&) override { Record("LoadBanner", {{"ad_unit", Redact(unit_)}}); }
-    void Show() override { Record("ShowBanner", {{"ad_unit", Redact(unit_)}}); }
-    void Hide() override { Record("HideBanner", {{"ad_unit", Redact(unit_)}}); }
-    void Destroy() override { Record("DestroyBanner", {{"ad_unit", Redact(unit_)}}); }
+    void Show() override {
+        Record("ShowBanner", {{"ad_unit", Redact(unit_)}});
+        BannerStrip::Show(Key());
+    }
+    void Hide() override {
+        Record("HideBanner", {{"ad_unit", Redact(unit_)}});
+        BannerStrip::Hide(Key());
+    }
+    void Destroy() override {
+        Record("DestroyBanner", {{"ad_unit", Redact(unit_)}});
+        BannerStrip::Hide(Key());
+    }
 
   private:
+    std::string Key() const { return std::string(kSdk) + ":" + unit_; }
+
     std::string unit_;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/World.h"
 #include "services/AdOverlay.h"
+#include "services/BannerStrip.h"
 #include "services/BuildSettings.h"
 
 namespace services::mediation {
@@ -278,9 +279,11 @@ void SimMediationSdk::SetBannerWidth(const std::string& adUnitId, float width) {
 
 void SimMediationSdk::ShowBanner(const std::string& adUnitId) {
     Record("ShowBanner", UnitFields(adUnitId));
+    BannerStrip::Show(std::string(kSdk) + ":" + adUnitId);
 }
 void SimMediationSdk::HideBanner(const std::string& adUnitId) {
     Record("HideBanner", UnitFields(adUnitId));
+    BannerStrip::Hide(std::string(kSdk) + ":" + adUnitId);
 }
 
 // --- MREC ---

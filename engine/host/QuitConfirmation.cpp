@@ -1,0 +1,79 @@
+#include "engine/host/QuitConfirmation.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+
+namespace engine {
+namespace {
+
+struct State {
+    Handle<Entity> root;
+    float savedTimeScale = 1.0f;
+};
+
+State& Current() {
+    static State state;
+    return state;
+}
+
+void OnClick(Entity& root, const std::string& name, std::function<void()> action) {
+    Entity* entity = root.transform().FindInDescendants(name);
+    Button* button = entity != nullptr ? entity->GetBehaviour<Button>() : nullptr;
+    if (button == nullptr) {
+        Log::Error("QuitConfirm: no button '" + name + "'");
+        return;
+    }
+    button->onClick.AddListener(std::move(action));
+}
+
+}  // namespace
+
+bool QuitConfirmation::IsOpen() {
+    return static_cast<bool>(Current().root);
+}
+
+void QuitConfirmation::BackAction() {
+    if (!World::Exists()) return;
+    if (IsOpen()) {
+        World::Get().Quit();
+    } else {
+        Open();
+    }
+}
+
+void QuitConfirmation::Open() {
+    if (IsOpen() || !World::Exists()) return;
+    World& world = World::Get();
+    auto tmpl = Assets::Get<Template>("QuitConfirm");
+    Entity* root = tmpl ? world.Instantiate(*tmpl) : nullptr;
+    if (root == nullptr) {
+        // Without its picture the confirmation cannot be answered: the back action quits.
+        Log::Error("QuitConfirm: the template cannot be read; quitting");
+        world.Quit();
+        return;
+    }
+    world.DontDestroyOnLoad(*root);
+    State& state = Current();
+    state.root = root;
+    state.savedTimeScale = Time::timeScale();
+    Time::SetTimeScale(0.0f);
+    OnClick(*root, "QuitConfirmQuit", [] {
+        if (World::Exists()) World::Get().Quit();
+    });
+    OnClick(*root, "QuitConfirmKeep", [] { QuitConfirmation::Close(); });
+}
+
+void QuitConfirmation::Close() {
+    State& state = Current();
+    if (!state.root) return;
+    if (World::Exists()) World::Get().Destroy(state.root.get());
+    state.root.Reset();
+    // Only a time scale still held at 0 is ours to give back: if the game set its own while
+    // the confirmation was up (a continuation that ran meanwhile), that one stands.
+    if (Time::timeScale() == 0.0f) Time::SetTimeScale(state.savedTimeScale);
+}
+
+}  // namespace engine
