@@ -12,6 +12,7 @@
 #include "app/AppHooks.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Log.h"
+#include "engine/host/QuitConfirmation.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
@@ -79,6 +80,11 @@ void InstallModules(engine::World& world, const AppOptions& options) {
     // --- input (InputModule): mouse, touch, keys, accelerometer ---
     engine::InputModule& input = engine::InputModule::Install(world);
     SetScriptTarget(std::make_unique<InputScriptTarget>(input));
+    // A shown ad takes the back action before the game (and the host's confirmation) can; under
+    // an ad or the quit confirmation nothing is dragged.
+    input.SetOverlay(
+        [] { return services::AdOverlay::TakeBack(); },
+        [] { return services::AdOverlay::IsOpen() || engine::QuitConfirmation::IsOpen(); });
 
     // --- physics (PhysicsModule) ---
     engine::PhysicsModule::Install(world);

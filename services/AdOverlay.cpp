@@ -4,6 +4,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
@@ -22,6 +23,14 @@ std::map<int, Entry>& Overlays() {
     return open;
 }
 int g_nextId = 1;
+
+// The name under which a shown ad holds the game still.
+constexpr const char* kHolder = "full-screen ad";
+
+// As on a phone, where the ad covers the app: the game stands still while any ad is up.
+void HoldGame(bool held) {
+    if (engine::World::Exists()) engine::World::Get().SetTimeHeld(kHolder, held);
+}
 
 // The overlay's entities from their template (assets/templates/NAME.json), kept across scene
 // loads; a bare entity when the template cannot be read.
@@ -99,6 +108,7 @@ int AdOverlay::Open(const std::string& sdk, const std::string& format, double sh
             engine::World::Get().PostAfterRealtime(showSeconds, [id] { AdOverlay::Close(id); });
     }
     Overlays().emplace(id, std::move(entry));
+    HoldGame(true);
     engine::EventLog::Record("host", "AdOverlay.open", {{"ad_sdk", sdk}, {"format", format}});
     if (countdownRoot != nullptr) CountDown(id, countdownRoot, kCloseCountdownSeconds);
     return id;
@@ -110,6 +120,7 @@ void AdOverlay::Close(int id) {
     Entry entry = std::move(it->second);
     Overlays().erase(it);
     if (engine::World::Exists() && entry.entity) engine::World::Get().Destroy(entry.entity.get());
+    if (Overlays().empty()) HoldGame(false);
     engine::EventLog::Record("host", "AdOverlay.close");
     if (entry.onClose) entry.onClose();
 }
@@ -123,8 +134,23 @@ bool AdOverlay::IsOpen() {
     return !Overlays().empty();
 }
 
+bool AdOverlay::TakeBack() {
+    if (Overlays().empty()) return false;
+    const auto top = Overlays().rbegin();
+    const engine::Entity* root = top->second.entity.get();
+    const engine::Entity* close =
+        root != nullptr ? root->transform().FindInDescendants("AdClose") : nullptr;
+    if (close == nullptr || close->activeInHierarchy()) {
+        Close(top->first);
+    } else {
+        engine::Log::Info("AdOverlay: back ignored until the close button shows");
+    }
+    return true;
+}
+
 void AdOverlay::Reset() {
     Overlays().clear();
+    HoldGame(false);
 }
 
 void ShowToast(const std::string& message) {

@@ -3,7 +3,8 @@
 // appears after a short countdown ("AdCountdown"); headless it closes by itself after the
 // ad's show time (real seconds) unless "AdClose" is clicked first. Its close callback runs
 // once. The overlay takes every click under it, so a click that closes it reaches nothing
-// else.
+// else. While any ad is up the game stands still under it (World::SetTimeHeld) and the back
+// action is the ad's: it closes the ad once its close button shows, and is ignored before.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,9 @@ class AdOverlay {
     // What a click on "AdClose" does: closes the topmost overlay.
     static void ClickClose();
     static bool IsOpen();
+    // The back action while an ad is up: closes the topmost ad when its close button shows,
+    // else does nothing. False (the back action is not the ad's) when no ad is up.
+    static bool TakeBack();
     // Drops every overlay without callbacks (a new world).
     static void Reset();
 };

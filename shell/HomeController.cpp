@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/host/HostActivity.h"
 
 ENGINE_REGISTER(HomeController);
 
@@ -21,6 +22,7 @@ void HomeController::VisitOperations(engine::OperationVisitor& v) {
     v.Op("OnToggleMusic", [this] { OnToggleMusic(); });
     v.Op("OnToggleSound", [this] { OnToggleSound(); });
     v.OpInt("OpenSceneByNavigationIndex", [this](int index) { OpenSceneByNavigationIndex(index); });
+    v.Op("ClickBackActivity", [this] { ClickBackActivity(); });
 }
 
 void HomeController::Start() {
@@ -60,4 +62,8 @@ void HomeController::OpenSceneByNavigationIndex(int index) {
 
 void HomeController::ShowAds(std::function<void()> action) {
     AdsManager::ShowInterAds(std::move(action), kAdPosition, false);
+}
+
+void HomeController::ClickBackActivity() {
+    engine::HostActivity::Call("onBackClick");
 }

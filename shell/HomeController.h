@@ -25,6 +25,8 @@ class HomeController : public engine::Behaviour {
     // Opens the game of move INDEX once the ad manager has had its chance at an interstitial.
     void OpenSceneByNavigationIndex(int index);
     void ShowAds(std::function<void()> action);
+    // Hands the back action to the host activity, as the games do.
+    void ClickBackActivity();
 
     bool musicEnable() const { return switches_.music; }
     bool soundEnable() const { return switches_.sound; }

@@ -5,6 +5,8 @@
 
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace {
 
@@ -77,6 +79,46 @@ TEST_F(InputTest, PauseAndResumeReachTheWorld) {
     input_->Resume();
     world_.Frame();
     EXPECT_FALSE(world_.applicationPaused());
+}
+
+TEST(InputClick, ScriptedClicksReachOnlyAButtonAPlayerCouldPress) {
+    // A button under a dialog's canvas group, made unpressable one way at a time.
+    struct Case {
+        const char* what;
+        void (*spoil)(engine::Entity& dialog, engine::Entity& entity, engine::Button& button,
+                      engine::CanvasGroup& group);
+        bool clickable;
+    };
+    const Case cases[] = {
+        {"shown", [](auto&, auto&, auto&, auto&) {}, true},
+        {"dialog inactive", [](auto& d, auto&, auto&, auto&) { d.SetActive(false); }, false},
+        {"button inactive", [](auto&, auto& e, auto&, auto&) { e.SetActive(false); }, false},
+        {"button disabled", [](auto&, auto&, auto& b, auto&) { b.SetInteractable(false); }, false},
+        {"group not interactable", [](auto&, auto&, auto&, auto& g) { g.SetInteractable(false); },
+         false},
+        {"group lets pointers through",
+         [](auto&, auto&, auto&, auto& g) { g.SetBlocksRaycasts(false); }, false},
+        {"group transparent", [](auto&, auto&, auto&, auto& g) { g.SetAlpha(0.0f); }, false},
+        {"group faded in part", [](auto&, auto&, auto&, auto& g) { g.SetAlpha(0.3f); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World world;
+        engine::InputModule& input = engine::InputModule::Install(world);
+        engine::Entity* dialog = world.CreateEntity("Dialog");
+        auto* group = dialog->AddBehaviour<engine::CanvasGroup>();
+        engine::Entity* entity = world.CreateEntity("Press", dialog);
+        auto* button = entity->AddBehaviour<engine::Button>();
+        int clicks = 0;
+        button->onClick.AddListener([&clicks] { ++clicks; });
+        world.Frame();
+        c.spoil(*dialog, *entity, *button, *group);
+        EXPECT_EQ(input.WhyNotClickable("Press").empty(), c.clickable)
+            << input.WhyNotClickable("Press");
+        input.Click("Press");
+        world.Frame();
+        EXPECT_EQ(clicks, c.clickable ? 1 : 0);
+    }
 }
 
 }  // namespace

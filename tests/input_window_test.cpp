@@ -309,3 +309,38 @@ TEST_F(WindowTest, AnAdWaitsForItsCloseAfterACountdownAndTheClosingClickReachesN
 }
 
 }  // namespace
+
+TEST_F(WindowTest, EscapeUnderAShownAdIsTheAdsAndTheGameStandsStillUntilItCloses) {
+    // As the app wires it: a shown ad takes the back action first.
+    input_->SetOverlay([] { return services::AdOverlay::TakeBack(); },
+                       [] { return services::AdOverlay::IsOpen(); });
+    int backs = 0;
+    input_->backEvent.Subscribe([&](void*, const engine::EventArgs&) { ++backs; });
+    world_->SetTimeScale(0.5f);
+    int closes = 0;
+    services::AdOverlay::Open("adnetwork", "app_open", 1.0, [&closes] { ++closes; });
+    world_->Frame();
+    const double heldAt = world_->gameTime();
+    EXPECT_TRUE(world_->timeHeld());
+
+    PushKey(SDLK_ESCAPE);  // during the countdown: ignored
+    world_->Frame();
+    EXPECT_TRUE(services::AdOverlay::IsOpen());
+    EXPECT_EQ(backs, 0) << "the back action reached the game under the ad";
+    for (int i = 0; i < 200; ++i) world_->Frame();
+    EXPECT_EQ(world_->gameTime(), heldAt) << "the game ran under the ad";
+    EXPECT_FLOAT_EQ(world_->timeScale(), 0.5f) << "the game's time scale is its own";
+
+    PushKey(SDLK_ESCAPE);  // the close button shows: back closes the ad, and only the ad
+    world_->Frame();
+    EXPECT_FALSE(services::AdOverlay::IsOpen());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(backs, 0);
+    EXPECT_FALSE(world_->timeHeld());
+    world_->Frame();
+    EXPECT_GT(world_->gameTime(), heldAt) << "the game goes on at its own time scale";
+
+    PushKey(SDLK_ESCAPE);  // no ad: the game's back action again
+    world_->Frame();
+    EXPECT_EQ(backs, 1);
+}

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -175,6 +176,12 @@ class World {
     // count. It is not a pause: no pause hook runs.
     void SetFocusFrozen(bool frozen) { focusFrozen_ = frozen; }
     bool focusFrozen() const { return focusFrozen_; }
+    // Something drawn over the whole game (a full-screen ad, the quit confirmation) holds the
+    // game still while it is up: scaled time stands, as if the time scale were 0, but the time
+    // scale the game set is left alone, so it is exactly as it was when the last holder lets go.
+    // Real time, the frame count and the main-thread queue go on (the holder runs on them).
+    void SetTimeHeld(const std::string& holder, bool held);
+    bool timeHeld() const { return !timeHolders_.empty(); }
 
     // --- modules ---
     template <class M>
@@ -208,6 +215,10 @@ class World {
     void OnBehaviourActivated(Behaviour& b);
     void OnBehaviourDeactivated(Behaviour& b);
     void OnEntityDeactivated(Entity& e);
+    // Drops every reference the world and its modules keep to B (B is being freed).
+    void ForgetBehaviour(Behaviour& b);
+    // Runs one hook of B; an error it throws is logged and disables B (modules' hooks use it).
+    static void CallHook(Behaviour& b, const char* hook, const std::function<void()>& fn);
 
   private:
     struct RoutineEntry;
@@ -215,6 +226,8 @@ class World {
     struct Timer;
     struct PendingLoad;
 
+    // Runs one phase of the frame; an error that escapes it is logged and the frame goes on.
+    void RunPhase(const char* phase, const std::function<void()>& fn);
     void RunInput();
     void RunSceneLoads();
     void RunStarts();
@@ -242,6 +255,7 @@ class World {
     bool tearingDown_ = false;
     bool paused_ = false;
     bool focusFrozen_ = false;
+    std::set<std::string> timeHolders_;
 
     float deltaTime_ = 0.0f;
     float unscaledDelta_ = 0.0f;

@@ -2,16 +2,17 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
 namespace {
 
+// The name under which the confirmation holds the game still.
+constexpr const char* kHolder = "quit confirmation";
+
 struct State {
     Handle<Entity> root;
-    float savedTimeScale = 1.0f;
 };
 
 State& Current() {
@@ -58,8 +59,9 @@ void QuitConfirmation::Open() {
     world.DontDestroyOnLoad(*root);
     State& state = Current();
     state.root = root;
-    state.savedTimeScale = Time::timeScale();
-    Time::SetTimeScale(0.0f);
+    // The game stands still under it without its time scale being touched, so whatever the
+    // game sets meanwhile (a Retry that ran when an ad closed) is what it runs at afterwards.
+    world.SetTimeHeld(kHolder, true);
     OnClick(*root, "QuitConfirmQuit", [] {
         if (World::Exists()) World::Get().Quit();
     });
@@ -69,11 +71,11 @@ void QuitConfirmation::Open() {
 void QuitConfirmation::Close() {
     State& state = Current();
     if (!state.root) return;
-    if (World::Exists()) World::Get().Destroy(state.root.get());
+    if (World::Exists()) {
+        World::Get().Destroy(state.root.get());
+        World::Get().SetTimeHeld(kHolder, false);
+    }
     state.root.Reset();
-    // Only a time scale still held at 0 is ours to give back: if the game set its own while
-    // the confirmation was up (a continuation that ran meanwhile), that one stands.
-    if (Time::timeScale() == 0.0f) Time::SetTimeScale(state.savedTimeScale);
 }
 
 }  // namespace engine

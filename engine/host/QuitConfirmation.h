@@ -1,7 +1,8 @@
 // The desktop host's answer to the back action: a small confirmation drawn over the frozen
 // game ("Quit" and "Keep playing"). Its entities come from the template "QuitConfirm" with
-// the buttons "QuitConfirmQuit" and "QuitConfirmKeep"; while it is up the game's time scale
-// is 0, and closing it puts back the time scale it found (unless the game has set another).
+// the buttons "QuitConfirmQuit" and "QuitConfirmKeep". While it is up it holds the game still
+// (World::SetTimeHeld) without touching the game's time scale; the input module gives it the
+// keys and taps, and drags reach nothing under it.
 #pragma once
 
 namespace engine {

@@ -8,6 +8,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 
@@ -22,6 +23,14 @@ constexpr float kShakeStrength = 3.0f;
 
 // A press that moves further than this (a fraction of the screen width) is a drag, not a tap.
 constexpr float kDragThreshold = 0.02f;
+
+// Whether a player could press B now: it acts on a click, and it is not in a subtree that is
+// see-through for pointers or fully transparent (a hidden dialog keeps its buttons
+// interactable, but nobody can see or reach them).
+bool Pressable(const Button& b) {
+    return b.IsInteractable() && CanvasGroup::BlocksRaycastsOf(b.entity()) &&
+           CanvasGroup::AlphaOf(b.entity()) > 0.0f;
+}
 
 }  // namespace
 
@@ -103,7 +112,7 @@ void InputModule::Click(const std::string& entityName) {
             return;
         }
         for (Button* b : World::Get().FindObjectsOfType<Button>(true)) {
-            if (b->entity().name() == entityName && b->IsInteractable()) {
+            if (b->entity().name() == entityName && Pressable(*b)) {
                 b->Click();
                 return;
             }
@@ -116,7 +125,7 @@ std::string InputModule::WhyNotClickable(const std::string& entityName) const {
     bool named = false;
     for (Button* b : World::Get().FindObjectsOfType<Button>(true)) {
         if (b->entity().name() != entityName) continue;
-        if (b->IsInteractable()) return "";
+        if (Pressable(*b)) return "";
         named = true;
     }
     return named ? "button '" + entityName + "' is not active and interactable"
@@ -125,7 +134,9 @@ std::string InputModule::WhyNotClickable(const std::string& entityName) const {
 
 void InputModule::Drag(float items) {
     pending_.push_back([this, items] {
-        if (dragHandler_) {
+        if (Covered()) {
+            Log::Info("Drag: covered by an overlay");
+        } else if (dragHandler_) {
             dragHandler_(items);
         } else {
             Log::Info("Drag: nothing receives drags");
@@ -180,7 +191,7 @@ void InputModule::PointerMove(Vec2 screen) {
     if (!mouseHeld_) return;
     if (!dragging_ && std::fabs(screen.x - pressStart_.x) > kDragThreshold * Screen::width())
         dragging_ = true;
-    if (dragging_ && dragHandler_) {
+    if (dragging_ && dragHandler_ && !Covered()) {
         const float items = (screen.x - lastDragPoint_.x) / pixelsPerItem_;
         lastDragPoint_ = screen;
         if (items != 0.0f) dragHandler_(items);
@@ -201,6 +212,7 @@ void InputModule::PointerRelease(Vec2 screen) {
 }
 
 void InputModule::RaiseBack() {
+    if (overlayTakesBack_ && overlayTakesBack_()) return;
     backThisFrame_ = true;
     backEvent.Raise(this, BackEventArgs{});
 }

@@ -39,11 +39,12 @@ class InputModule final : public WorldModule {
     // A tap on the scene's tap control when it has one that nothing covers, or else at the
     // screen's centre.
     void Tap();
-    // Clicks the Button on the entity named NAME when it is active and interactable
+    // Clicks the Button on the entity named NAME when a player could press it: active,
+    // interactable, and under no canvas group that lets pointers through or has alpha 0
     // (position and covering elements are not considered). Logs an error line otherwise.
     void Click(const std::string& entityName);
-    // Why a click on NAME would not act now (no such button, inactive, not interactable),
-    // or empty when it would.
+    // Why a click on NAME would not act now (no such button, inactive, not interactable,
+    // hidden), or empty when it would.
     std::string WhyNotClickable(const std::string& entityName) const;
     // A horizontal drag of ITEMS carousel items (positive: the finger moves right).
     void Drag(float items);
@@ -58,6 +59,13 @@ class InputModule final : public WorldModule {
     void SetDragHandler(std::function<void(float items)> handler, float pixelsPerItem = 200.0f);
     void ClearDragHandler() { dragHandler_ = nullptr; }
     bool hasDragHandler() const { return static_cast<bool>(dragHandler_); }
+    // What stands over the whole game (a full-screen ad, the quit confirmation), asked on each
+    // back action and drag: TAKESBACK answers whether it took the back action itself (the back
+    // event is then not raised); while COVERED answers true, drags reach no receiver.
+    void SetOverlay(std::function<bool()> takesBack, std::function<bool()> covered) {
+        overlayTakesBack_ = std::move(takesBack);
+        overlayCovers_ = std::move(covered);
+    }
     // Raised once per back action (sender: this module).
     EventHandler backEvent;
 
@@ -91,6 +99,9 @@ class InputModule final : public WorldModule {
 
     std::vector<std::function<void()>> pending_;
     std::function<void(float)> dragHandler_;
+    std::function<bool()> overlayTakesBack_;
+    std::function<bool()> overlayCovers_;
+    bool Covered() const { return overlayCovers_ && overlayCovers_(); }
     float pixelsPerItem_ = 200.0f;
 
     bool mouseDown_ = false;
