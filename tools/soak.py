@@ -23,8 +23,8 @@ NOT_GAMES = {"Boot", "Splash", "Home"}
 GROWTH_MIB = 8.0
 GROWTH_ENTITIES = 1.10
 # A game scene opened directly (--scene) skips the boot scene, which registers the ad
-# managers: each interstitial the game asks for then logs this line. It says nothing about
-# the soak.
+# managers; builds that log the interstitial this skips as an error are counted apart, since
+# it says nothing about the soak.
 NO_BOOT = "no ad manager is registered"
 
 
