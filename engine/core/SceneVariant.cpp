@@ -10,6 +10,14 @@ namespace {
 
 constexpr int kMaxDepth = 8;
 
+// PATH/KEY, a JSON path one level down.
+std::string Below(const std::string& path, const std::string& key) {
+    std::string out = path;
+    out += '/';
+    out += key;
+    return out;
+}
+
 bool IsComment(const std::string& key) {
     return key.rfind("//", 0) == 0;
 }
@@ -47,7 +55,7 @@ class Expander {
         if (!o.is_object()) return Fail(path, "expected an object");
         for (auto it = o.begin(); it != o.end(); ++it) {
             const std::string& key = it.key();
-            const std::string at = path + "/" + key;
+            const std::string at = Below(path, key);
             if (IsComment(key)) continue;
             if (key == "name" || key == "tag" || key == "active") {
                 entity[key] = it.value();
@@ -73,7 +81,7 @@ class Expander {
         if (!o.is_object()) return Fail(path, "expected an object");
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (IsComment(it.key())) continue;
-            const std::string at = path + "/" + it.key();
+            const std::string at = Below(path, it.key());
             Json* behaviour = nullptr;
             if (!FindBehaviour(entity, it.key(), at, behaviour)) return false;
             if (!it.value().is_object()) return Fail(at, "expected an object of fields");
