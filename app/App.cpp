@@ -1,11 +1,15 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,9 +20,11 @@
 #include "app/AppHooks.h"
 #include "app/AppOptions.h"
 #include "app/BrowserLoop.h"
+#include "app/DataDirLock.h"
 #include "app/HarnessDriver.h"
 #include "app/Modules.h"
 #include "app/Script.h"
+#include "app/StopSignal.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -81,11 +87,43 @@ bool WriteDump(const engine::World& world, const std::string& path, std::string&
     if (out)
         out << world.DumpState().dump(2, ' ', false, engine::Json::error_handler_t::replace)
             << "\n";
+    out.close();  // a full disk shows only once the buffer is written out
     if (!out) {
-        error = "--dump-state: cannot write " + path;
+        error = "--dump-state: cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;
+}
+
+// Whether an output file can be written at PATH, asked before the first frame so that a long
+// run does not end in an output that cannot be saved. Empty when it can, else why not.
+std::string WhyNotWritable(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path p(path);
+    if (std::filesystem::is_directory(p, ec)) return "it is a folder";
+    if (std::filesystem::exists(p, ec)) {
+        return ::access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
+    }
+    const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : ".";
+    if (!std::filesystem::is_directory(dir, ec))
+        return "the folder " + dir.string() + " does not exist";
+    return ::access(dir.c_str(), W_OK | X_OK) == 0 ? "" : std::strerror(errno);
+}
+
+// Closes the log and events files; false (and an error line) when a line was lost.
+bool CloseOutputs() {
+    bool ok = true;
+    std::string error;
+    if (!engine::EventLog::CloseFile(error)) {
+        engine::Log::Error("--events: " + error);
+        std::fprintf(stderr, "soary: --events: %s\n", error.c_str());
+        ok = false;
+    }
+    if (!engine::Log::CloseFile(error)) {
+        std::fprintf(stderr, "soary: --log: %s\n", error.c_str());
+        ok = false;
+    }
+    return ok;
 }
 
 // Runs frames until the run length is reached, the game quits or a load fails.
@@ -104,6 +142,13 @@ void RunFrames(engine::World& world, const AppOptions& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!world.QuitRequested()) {
+        if (const int signal = StopRequested(); signal != 0) {
+            engine::Log::Info(std::string("Stopped by ") +
+                              (signal == SIGTERM ? "SIGTERM" : "SIGINT") + " after frame " +
+                              std::to_string(world.frameCount()) +
+                              ": the preferences are stored and the outputs written");
+            break;
+        }
         if (frames >= 0 && run >= frames) break;
         if (seconds >= 0 && world.realTime() >= seconds) break;
         if (options.headless) {
@@ -142,15 +187,26 @@ int Run(const AppOptions& options) {
         }
     }
 
+    for (const auto& [option, path] : {std::pair{"--dump-state", &options.dumpState},
+                                       std::pair{"--screenshot", &options.screenshot}}) {
+        if (path->empty()) continue;
+        if (std::string why = WhyNotWritable(*path); !why.empty())
+            return Fail(kExitBadInput,
+                        std::string(option) + ": cannot write " + *path + ": " + why);
+    }
     OutputFiles outputs;
     if (!options.log.empty() && !engine::Log::OpenFile(options.log)) {
-        return Fail(kExitBadInput, "--log: cannot write " + options.log);
+        return Fail(kExitBadInput,
+                    "--log: cannot write " + options.log + ": " + std::strerror(errno));
     }
     if (!options.events.empty() && !engine::EventLog::OpenFile(options.events)) {
-        return Fail(kExitBadInput, "--events: cannot write " + options.events);
+        return Fail(kExitBadInput,
+                    "--events: cannot write " + options.events + ": " + std::strerror(errno));
     }
     std::string prefsPath, error;
     if (!PrefsPath(options, prefsPath, error)) return Fail(kExitBadInput, error);
+    DataDirLock lock;
+    if (!lock.Acquire(prefsPath, error)) return Fail(kExitBadInput, error);
     engine::Prefs::Open(prefsPath);
 
     engine::WorldConfig config;
@@ -197,6 +253,7 @@ int Run(const AppOptions& options) {
     }
 
     const auto& build = world->BuildList();
+    if (!world->loadError().empty()) return Fail(kExitFailed, world->loadError());
     if (!options.scene.empty() &&
         std::find(build.begin(), build.end(), options.scene) == build.end()) {
         return Fail(kExitBadInput, "--scene: \"" + options.scene + "\" is not in the build list (" +
@@ -221,6 +278,7 @@ int Run(const AppOptions& options) {
     }
     world.reset();
     ResetAppHooks();
+    if (!CloseOutputs()) status = kExitFailed;
     if (!loadError.empty()) return Fail(kExitFailed, loadError);
     return status;
 }
@@ -236,6 +294,7 @@ int RunApp(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    InstallStopSignals();
     const int status = Run(options);
     SDL_Quit();
     return status;

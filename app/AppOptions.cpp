@@ -9,6 +9,9 @@
 
 namespace {
 
+// About eleven days of play: a run longer than this is a typo, not a test.
+constexpr double kMaxRunSeconds = 1e6;
+
 bool ParseDouble(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -135,11 +138,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, AppOptions& o, std::
         {"--seconds",
          {[&o](const std::string& v) {
               double s = 0;
-              if (!ParseDouble(v, s) || s < 0) return false;
+              if (!ParseDouble(v, s) || s < 0 || s > kMaxRunSeconds) return false;
               o.seconds = s;
               return true;
           },
-          "a number of seconds >= 0"}},
+          "a number of seconds from 0 to 1000000"}},
         {"--frames",
          {[&o](const std::string& v) {
               std::uint64_t n = 0;

@@ -4,10 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
+
+#include "engine/core/JsonReader.h"
 
 namespace {
 
+constexpr std::size_t kMaxScriptBytes = std::size_t{1} << 20;
+// A drag moves the carousel by at most this many items either way.
+constexpr double kMaxDragItems = 1000.0;
 constexpr const char* kCommandList = "tap, click, drag, pause, resume, back, shake or quit";
 
 struct Named {
@@ -80,6 +85,9 @@ std::string ParseLine(const std::string& text, ScriptCommand& cmd) {
             if (!ParseNumber(amount, items)) {
                 return "expected a number of items after drag, got \"" + amount + "\"";
             }
+            if (items < -kMaxDragItems || items > kMaxDragItems) {
+                return "expected a number of items from -1000 to 1000 after drag, got " + amount;
+            }
             if (!extra.empty())
                 return "expected nothing after drag " + amount + ", got \"" + extra + "\"";
             cmd.items = static_cast<float>(items);
@@ -124,10 +132,8 @@ bool ParseScript(std::istream& in, const std::string& file, std::vector<ScriptCo
 }
 
 bool ParseScriptFile(const std::string& file, std::vector<ScriptCommand>& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read: " + std::strerror(errno);
-        return false;
-    }
+    std::string text;
+    if (!engine::ReadTextFile(file, text, error, kMaxScriptBytes)) return false;
+    std::istringstream in(text);
     return ParseScript(in, file, out, error);
 }

@@ -31,5 +31,7 @@ int AudioClipsGroup::NextIndex(int count) const {
 }
 
 const AudioClipRef& AudioClipsGroup::GetNextClip() const {
+    static const AudioClipRef kSilence;  // a group without clips plays nothing
+    if (audioClips.empty()) return kSilence;
     return audioClips[static_cast<std::size_t>(NextIndex(static_cast<int>(audioClips.size())))];
 }

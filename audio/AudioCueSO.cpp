@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 namespace {
@@ -58,6 +59,17 @@ std::shared_ptr<const void> LoadCueSet(const std::string& name, std::string& err
     const std::string file = "audio/" + name + ".json";
     Json j;
     if (!engine::Assets::ReadJson(file, j, error)) return nullptr;
+    return AudioCueSO::FromJson(j, file, error);
+}
+
+struct RegisterAtStart {
+    RegisterAtStart() { AudioCueSO::RegisterLoader(); }
+} g_registerAtStart;
+
+}  // namespace
+
+std::shared_ptr<const AudioCueSO> AudioCueSO::FromJson(const Json& j, const std::string& file,
+                                                       std::string& error) {
     auto cues = std::make_shared<AudioCueSO>();
     if (!j.is_object()) {
         Fail(error, file, "/", "expected a cue set object");
@@ -93,17 +105,19 @@ std::shared_ptr<const void> LoadCueSet(const std::string& name, std::string& err
     return cues;
 }
 
-struct RegisterAtStart {
-    RegisterAtStart() { AudioCueSO::RegisterLoader(); }
-} g_registerAtStart;
-
-}  // namespace
-
 void AudioCueSO::RegisterLoader() {
     engine::Assets::RegisterLoader(typeid(AudioCueSO), "audio cue set", LoadCueSet);
 }
 
 const std::vector<AudioClipRef>& AudioCueSO::GetClips(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= _audioClipGroups.size()) {
+        // A cue the data does not have plays nothing; every other cue still plays.
+        static const std::vector<AudioClipRef> kNone;
+        engine::Log::Error("Audio cue " + std::to_string(index) +
+                           " is not in its cue set (it has " +
+                           std::to_string(_audioClipGroups.size()) + " groups)");
+        return kNone;
+    }
     return _audioClipGroups[static_cast<std::size_t>(index)].audioClips;
 }
 

@@ -4,6 +4,9 @@
 //     "_audioClipGroups": [ { "sequenceMode": 1, "audioClips": ["flap"] } ] }
 #pragma once
 
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "audio/AudioClipsGroup.h"
@@ -25,6 +28,9 @@ class AudioCueSO {
 
     // Registers the asset loader for cue sets (safe to repeat).
     static void RegisterLoader();
+    // Reads a cue set from parsed JSON; FILE (under the assets folder) names it in errors.
+    static std::shared_ptr<const AudioCueSO> FromJson(const nlohmann::ordered_json& j,
+                                                      const std::string& file, std::string& error);
 };
 
 using AudioCueSORef = engine::AssetRef<AudioCueSO>;

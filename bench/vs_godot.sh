@@ -38,15 +38,16 @@ if [[ -z "${CASES:-}" && -f "$root/assets/scenes/BouncyDunk.json" ]]; then cases
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# measure OUT CMD...: appends "seconds peak_kib" of one run of CMD to OUT.
+# measure OUT CMD...: appends "seconds peak_kib cpu_seconds" of one run of CMD to OUT.
 measure() {
     local out=$1
     shift
     local t0 t1
     t0=$EPOCHREALTIME
-    /usr/bin/time -f '%M' -o "$work/mem" "$@" >/dev/null 2>&1
+    /usr/bin/time -f '%M %U %S' -o "$work/mem" "$@" >/dev/null 2>&1
     t1=$EPOCHREALTIME
-    echo "$(div "$t1 - $t0" 1) $(tail -1 "$work/mem")" >>"$out"
+    read -r peak user sys < <(tail -1 "$work/mem")
+    echo "$(div "$t1 - $t0" 1) $peak $(div "$user + $sys" 1)" >>"$out"
 }
 
 soary_cmd() {  # the soary command line of a case
@@ -70,7 +71,7 @@ median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+
 
 printf 'soary %s against the Godot peer (%s pipe pairs), %s runs each, %s s of play\n' \
     "$soary" "$pipes" "$reps" "$play"
-printf '%-6s %10s %10s %8s   %10s %10s %8s\n' case soary_s godot_s wall× soary_MiB godot_MiB peak×
+printf '%-6s %10s %10s %8s   %10s %10s %8s   %8s\n' case soary_s godot_s wall× soary_MiB godot_MiB peak× cpu×
 for c in $cases; do
     : >"$work/$c.s"
     : >"$work/$c.g"
@@ -89,10 +90,11 @@ for c in $cases; do
     gw=$(cut -d' ' -f1 "$work/$c.g" | median)
     sm=$(cut -d' ' -f2 "$work/$c.s" | median)
     gm=$(cut -d' ' -f2 "$work/$c.g" | median)
-    wr=$(awk '{print $1/$3}' "$work/$c.pair" | median)
-    mr=$(awk '{print $2/$4}' "$work/$c.pair" | median)
-    printf '%-6s %10.4f %10.4f %8.3f   %10.1f %10.1f %8.3f\n' "$c" "$sw" "$gw" "$wr" \
-        "$(div "$sm" 1024)" "$(div "$gm" 1024)" "$mr"
+    wr=$(awk '{print $1/$4}' "$work/$c.pair" | median)
+    mr=$(awk '{print $2/$5}' "$work/$c.pair" | median)
+    cr=$(awk '{print ($6 > 0) ? $3/$6 : 0}' "$work/$c.pair" | median)
+    printf '%-6s %10.4f %10.4f %8.3f   %10.1f %10.1f %8.3f   %8.3f\n' "$c" "$sw" "$gw" "$wr" \
+        "$(div "$sm" 1024)" "$(div "$gm" 1024)" "$mr" "$cr"
     echo "$sw $sm" >"$work/$c.med"
 done
 # Each other game's own cost against the bird game's (same length of play).
@@ -104,4 +106,5 @@ for c in space dunk; do
             "$(div "$cm" "$bm")"
     fi
 done
-echo "(wall× and peak× are medians of the paired ratios soary/godot)"
+echo "(wall×, peak× and cpu× (user + system seconds) are medians of the paired ratios soary/godot;"
+echo " on a busy machine cpu× is the steadier of the two times)"

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace services {
@@ -111,10 +113,9 @@ bool LoadBuildSettingsText(const std::string& text, const std::string& file, std
     // Tried once: a failed load is reported by its caller, never again by Build().
     g_loaded = true;
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file + ": not valid JSON: " + e.what();
+    engine::JsonProblem problem;
+    if (!engine::ParseJson(text, json, problem)) {
+        error = file + ": not valid JSON: " + problem.Explain();
         return false;
     }
     if (!json.is_object()) {
@@ -148,15 +149,14 @@ bool LoadBuildSettingsText(const std::string& text, const std::string& file, std
 }
 
 bool LoadBuildSettingsFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (!engine::ReadTextFile(path, text, error)) {
         g_loaded = true;
-        error = path + ": cannot open the build settings file";
+        if (std::error_code ec; !std::filesystem::exists(path, ec))
+            error = path + ": cannot open the build settings file";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadBuildSettingsText(text.str(), path, error);
+    return LoadBuildSettingsText(text, path, error);
 }
 
 std::string Redact(const std::string& text) {

@@ -1,9 +1,12 @@
 #include "services/Settings.h"
 
-#include <fstream>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+
+#include "engine/core/JsonReader.h"
 
 namespace services {
 namespace {
@@ -32,13 +35,15 @@ class Reader {
         if (!it->is_number()) return Fail(Join(key), "expected a number");
         const double v = it->get<double>();
         if (v < lo || v > hi) {
-            return Fail(Join(key), hi > 1e300 ? "expected a number not below 0"
-                                              : "expected a number from 0 to 1");
+            return Fail(Join(key), "expected a number from " + Text(lo) + " to " + Text(hi));
         }
         out = v;
         return true;
     }
-    bool Seconds(const char* key, double& out) { return Number(key, out, 0.0, 1e308); }
+    // Latencies and show times: a day at most.
+    bool Seconds(const char* key, double& out) { return Number(key, out, 0.0, 86400.0); }
+    // Revenue of one ad, in dollars.
+    bool Revenue(const char* key, double& out) { return Number(key, out, 0.0, 1000.0); }
     bool Bool(const char* key, bool& out) {
         auto it = object_.find(key);
         if (it == object_.end()) return true;
@@ -67,6 +72,11 @@ class Reader {
     }
 
   private:
+    static std::string Text(double v) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", v);
+        return buffer;
+    }
     const Json& object_;
     std::string path_;
     std::string& error_;
@@ -78,7 +88,7 @@ bool ReadFormat(const Json& json, const std::string& path, FormatSettings& f, st
                     "network_name"}) &&
            r.Number("fill", f.fill, 0.0, 1.0) && r.Seconds("load_seconds", f.load_seconds) &&
            r.String("error", f.error) && r.Bool("display_fails", f.display_fails) &&
-           r.Seconds("show_seconds", f.show_seconds) && r.Seconds("revenue", f.revenue) &&
+           r.Seconds("show_seconds", f.show_seconds) && r.Revenue("revenue", f.revenue) &&
            r.String("network_name", f.network_name);
 }
 
@@ -161,8 +171,9 @@ bool ReadRemoteConfig(const Json& json, RemoteConfigSettings& rc, std::string& e
         if (!values->is_object()) return r.Fail("remoteconfig.values", "expected an object");
         std::map<std::string, double> out;
         for (auto it = values->begin(); it != values->end(); ++it) {
-            if (!it->is_number())
-                return r.Fail("remoteconfig.values." + it.key(), "expected a number");
+            if (!it->is_number() || std::abs(it->get<double>()) > 1e9)
+                return r.Fail("remoteconfig.values." + it.key(),
+                              "expected a number from -1e+09 to 1e+09");
             out[it.key()] = it->get<double>();
         }
         rc.values = std::move(out);
@@ -211,10 +222,9 @@ void ResetSettings() {
 
 bool LoadSettingsText(const std::string& text, const std::string& file, std::string& error) {
     Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file + ": not valid JSON: " + e.what();
+    engine::JsonProblem problem;
+    if (!engine::ParseJson(text, json, problem)) {
+        error = file + ": not valid JSON: " + problem.Explain();
         return false;
     }
     Settings next;  // keys left out keep their defaults
@@ -228,14 +238,13 @@ bool LoadSettingsText(const std::string& text, const std::string& file, std::str
 }
 
 bool LoadSettingsFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open the services file";
+    std::string text;
+    if (!engine::ReadTextFile(path, text, error)) {
+        if (std::error_code ec; !std::filesystem::exists(path, ec))
+            error = path + ": cannot open the services file";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadSettingsText(text.str(), path, error);
+    return LoadSettingsText(text, path, error);
 }
 
 bool NetworkReachable() {

@@ -80,7 +80,7 @@ TEST_F(CorePrefs, ALeftoverTempFileIsIgnored) {
 }
 
 struct CorruptCase {
-    const char* content;
+    std::string content;
     const char* problem;  // part of the logged error
 };
 
@@ -90,9 +90,9 @@ TEST_F(CorePrefs, ACorruptFileIsMovedAsideLoggedAndDefaultsUsed) {
         {"", "is not valid JSON"},
         {"\x01\x02garbage", "is not valid JSON"},
         {"[1, 2]", "expected a JSON object at the top level"},
-        {R"({"PREF_MUSIC": 1.5})", "key \"PREF_MUSIC\": expected an int or a string, got number"},
-        {R"({"A": 1, "B": null})", "key \"B\": expected an int or a string, got null"},
-        {R"({"BIG": 4294967296})", "key \"BIG\": integer out of range"},
+        {"\"PREF_MUSIC\"", "expected a JSON object at the top level"},
+        {"{\"A\": 1} trailing", "is not valid JSON"},
+        {std::string(300, '['), "nested deeper than 256 levels"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -119,6 +119,98 @@ TEST_F(CorePrefs, ACorruptFileIsMovedAsideLoggedAndDefaultsUsed) {
         Prefs::SetInt("PREF_MUSIC", 0);
         EXPECT_EQ(nlohmann::ordered_json::parse(ReadFile(path_))["PREF_MUSIC"], 0);
     }
+}
+
+struct BadValueCase {
+    const char* content;
+    const char* problem;  // part of the logged error
+};
+
+// A bad value is left out alone: the best score beside it is still read, the original file is
+// copied aside and the next write drops only the bad key.
+TEST_F(CorePrefs, BadValuesAreLeftOutAndEveryGoodKeyIsKept) {
+    const BadValueCase cases[] = {
+        {R"({"HS": 12, "PREF_MUSIC": 1.5})",
+         R"(key "PREF_MUSIC": expected an int or a string, got number)"},
+        {R"({"HS": 12, "B": null})", R"(key "B": expected an int or a string, got null)"},
+        {R"({"HS": 12, "BIG": 4294967296})", R"(key "BIG": integer out of range)"},
+        {R"({"HS": 12, "NEG": -4294967296})", R"(key "NEG": integer out of range)"},
+        {R"({"HS": 12, "X": 1e999})", R"(key "X": expected an int or a string, got null)"},
+        {R"({"X": -1e999, "HS": 12})", R"(key "X": expected an int or a string, got null)"},
+        {R"({"HS": 12, "O": {"a": 1}, "T": true})",
+         R"(key "O": expected an int or a string, got object; key "T": expected an int or a string, got boolean)"},
+        {R"({"HS": 12, "HS": "twelve", "HS": 12})", ""},  // a repeated key keeps its last value
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        errors_.clear();
+        std::filesystem::remove(path_);
+        WriteFile(path_, c.content);
+        Prefs::Open(path_);
+        EXPECT_EQ(Prefs::GetInt("HS"), 12);
+        if (*c.problem == '\0') {
+            EXPECT_TRUE(errors_.empty());
+            continue;
+        }
+        ++n;
+        const std::string aside = path_ + ".corrupt-" + std::to_string(n);
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find(path_), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find(c.problem), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find("copied to " + aside), std::string::npos) << errors_[0];
+        EXPECT_EQ(ReadFile(aside), c.content);
+        EXPECT_EQ(ReadFile(path_), c.content);  // untouched until the next write
+        Prefs::SetInt("PREF_SOUND", 1);
+        const auto stored = nlohmann::ordered_json::parse(ReadFile(path_));
+        EXPECT_EQ(stored["HS"], 12);
+        EXPECT_EQ(stored.size(), 2u) << stored.dump();
+    }
+}
+
+// Every write has a temp file of its own, and the next open clears what killed writes left.
+TEST_F(CorePrefs, LeftoverTempFilesAreRemovedOnOpen) {
+    WriteFile(path_ + ".tmp-999999999-4", "{");
+    WriteFile(path_ + ".tmp", "{");
+    WriteFile(dir_ + "/other.json.tmp-1-1", "{");
+    // A write in progress of a writer still running stays.
+    const std::string live = path_ + ".tmp-" + std::to_string(::getppid()) + "-0";
+    WriteFile(live, "{");
+    Prefs::Open(path_);
+    EXPECT_TRUE(FileExists(live));
+    std::filesystem::remove(live);
+    Prefs::SetInt("A", 1);
+    EXPECT_FALSE(FileExists(path_ + ".tmp-999999999-4"));
+    EXPECT_FALSE(FileExists(path_ + ".tmp"));
+    EXPECT_TRUE(FileExists(dir_ + "/other.json.tmp-1-1"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                            std::filesystem::directory_iterator()),
+              2);  // prefs.json and the other file
+}
+
+// Writers at the same instant each write through a temp file of their own, so none of their
+// replacements fails (with one shared temp name, one writer's rename took another's file away).
+TEST_F(CorePrefs, ConcurrentWritersNeverFailAWrite) {
+    constexpr int kWriters = 4;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Prefs::Open(path_);
+            const int before = engine::Log::ErrorCount();
+            for (int i = 0; i < 200; ++i) Prefs::SetInt("W" + std::to_string(w), i);
+            ::_exit(engine::Log::ErrorCount() - before);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed writes in one writer";
+    }
+    EXPECT_NO_THROW(nlohmann::ordered_json::parse(ReadFile(path_)));
 }
 
 // A writer killed at any instant leaves a readable file holding the value it last finished

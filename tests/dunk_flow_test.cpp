@@ -66,24 +66,34 @@ TEST(DunkFlow, OneTapEndsOnAWallAtOnceWithTheDialogAndTimeStopped) {
 }
 
 TEST(DunkFlow, ABottomSensorEndsThePlayOneSecondLaterAndATapThenDoesNotBounce) {
-    // Under seed 7 the second tap lifts the player into the first hoop from below at 2.267 s.
-    const std::vector<std::string> rise = {"1 tap", "2.02 tap"};
-    const HubRun before = Play(rise, 3.2, kDunkScene);
-    EXPECT_NE(before.log.find("2.267 I Die by bottom"), std::string::npos) << before.log;
+    // Under seed 7 the third tap lifts the player into the first hoop from below at 2.667 s.
+    const std::vector<std::string> rise = {"1 tap", "2.02 tap", "2.59 tap"};
+    const HubRun before = Play(rise, 3.4, kDunkScene);
+    EXPECT_NE(before.log.find("2.667 I Die by bottom"), std::string::npos) << before.log;
     EXPECT_EQ(Dunk(before)["gameState"], "FAIL");
     EXPECT_EQ(Dunk(before)["loseDialogShown"], false);
     EXPECT_EQ(Dunk(before)["deathPending"], true);
     EXPECT_EQ(before.dump["timeScale"], 1.0);
 
-    const HubRun after = Play(rise, 3.35, kDunkScene);
+    // The hit comes at the contact, once: the dialog a second later brings no second one.
+    const std::string hit = R"("call":"play","clip":"hit")";
+    const std::size_t at = before.events.find(hit);
+    ASSERT_NE(at, std::string::npos) << before.events;
+    const std::size_t line = before.events.rfind('\n', at) + 1;
+    const Json record =
+        Json::parse(before.events.substr(line, before.events.find('\n', at) - line));
+    EXPECT_NEAR(record["t"].get<double>(), 2.667, 0.001) << "at the contact, not with the dialog";
+
+    const HubRun after = Play(rise, 3.75, kDunkScene);
     EXPECT_EQ(Dunk(after)["loseDialogShown"], true);
     EXPECT_EQ(Dunk(after)["deathPending"], false);
     EXPECT_EQ(after.dump["timeScale"], 0.0);
+    EXPECT_EQ(after.events.find(hit), after.events.rfind(hit)) << "one hit per death";
 
     // A tap in that second repeats the not-playing steps of a tap, but gives no bounce.
-    const HubRun tapped = Play({"1 tap", "2.02 tap", "2.7 tap"}, 3.2, kDunkScene);
+    const HubRun tapped = Play({"1 tap", "2.02 tap", "2.59 tap", "3.0 tap"}, 3.4, kDunkScene);
     EXPECT_EQ(Dunk(tapped)["birdPosition"], Dunk(before)["birdPosition"]);
-    EXPECT_NE(tapped.log.find("2.700 I Index: 0"), std::string::npos);
+    EXPECT_NE(tapped.log.find("3.000 I Index: 0"), std::string::npos);
     EXPECT_EQ(Dunk(tapped)["deathPending"], true);
 }
 

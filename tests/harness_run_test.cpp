@@ -43,7 +43,8 @@ TEST_F(HarnessRun, TheDumpHoldsFrameTimeScenesEntitiesAndPrefs) {
     EXPECT_EQ(s["entities"], 4);  // Root, its two children and Hidden
     ASSERT_EQ(s["scenes"].size(), 1u);
     EXPECT_EQ(s["scenes"][0]["name"], "Plain");
-    EXPECT_TRUE(s["scenes"][0].contains("rootShown"));
+    EXPECT_EQ(s["scenes"][0]["rootShown"], true)
+        << "no navigation root: shown while a root is active";
     EXPECT_EQ(s["prefs"], Json::parse(R"({"PREF_MUSIC": 0, "NAME": "x"})"));
     EXPECT_EQ(s["logErrors"], 0);
 }

@@ -80,6 +80,10 @@ TEST(HarnessScript, ABadLineNamesTheFileTheLineAndWhatWasExpected) {
         {"1 tap twice\n", "s.txt:1: expected nothing after tap, got \"twice\""},
         {"1 quit now\n", "s.txt:1: expected nothing after quit, got \"now\""},
         {"nan tap\n", "s.txt:1: expected a time in seconds"},
+        {"1 drag 1e39\n",
+         "s.txt:1: expected a number of items from -1000 to 1000 after drag, got 1e39"},
+        {"1 drag -1001\n", "s.txt:1: expected a number of items from -1000 to 1000 after drag"},
+        {"1 drag 1e999\n", "s.txt:1: expected a number of items after drag, got \"1e999\""},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);
@@ -107,6 +111,10 @@ TEST(HarnessScript, ABadScriptStopsTheRunBeforeTheFirstFrame) {
     const auto missing = harness::RunSoary({"--headless", "--script", dir + "/none.txt"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err.rfind(dir + "/none.txt: cannot be read", 0), 0u) << missing.err;
+    // A folder is not a script.
+    const auto folder = harness::RunSoary({"--headless", "--script", dir});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, dir + ": cannot be read: not a regular file\n");
     std::filesystem::remove_all(dir);
 }
 

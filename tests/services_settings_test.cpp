@@ -25,7 +25,7 @@ TEST(ServicesSettings, KeysLeftOutKeepTheirDefaults) {
 
 TEST(ServicesSettings, BadFilesNameTheKeyAndWhatWasExpected) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;
     };
     const Case cases[] = {
@@ -47,6 +47,17 @@ TEST(ServicesSettings, BadFilesNameTheKeyAndWhatWasExpected) {
          "services.json: attribution.conversion_data: expected a string"},
         {R"([1])", "services.json: (top level): expected an object"},
         {R"({"network": tru})", "services.json: not valid JSON"},
+        {R"({"mediation": {"init_seconds": 1e999}})",
+         "services.json: not valid JSON: number overflow parsing '1e999' at line 1, column 36"},
+        {R"({"mediation": {"init_seconds": 1e300}})",
+         "services.json: mediation.init_seconds: expected a number from 0 to 86400"},
+        {R"({"attribution": {"seconds": -1}})",
+         "services.json: attribution.seconds: expected a number from 0 to 86400"},
+        {R"({"mediation": {"banner": {"revenue": 1e6}}})",
+         "services.json: mediation.banner.revenue: expected a number from 0 to 1000"},
+        {R"({"remoteconfig": {"values": {"capping_ads": 1e300}}})",
+         "services.json: remoteconfig.values.capping_ads: expected a number from -1e+09 to 1e+09"},
+        {std::string(300, '['), "services.json: not valid JSON: nested deeper than 256"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -145,6 +145,13 @@ def btn_home():
     return rect_button(240, 160, BLUE, home_mask)
 
 
+def text_button(face, w=380, h=160):
+    """A button face like Retry's and Home's with room for a text label instead of an icon."""
+    cv = Canvas(w, h)
+    button_base(cv, (12, 10, w - 12, h - 14), 34, face)
+    return cv.finish()
+
+
 def round_icon_button(icon_fn, on=True, size=160, face=YELLOW):
     cv = Canvas(size, size)
     round_base(cv, size, face if on else GREY)

@@ -382,10 +382,14 @@ def hoop_part(part):
     return cv.finish()
 
 
-def bg_dunk(w=576, h=1024, fy=940):
-    """The gym; FY: the canvas row of the court floor's edge (the play's floor line)."""
+def bg_dunk(w=576, h=1024, fy=870):
+    """The gym; FY: the canvas row of the top of the court band, the play's floor line.
+
+    The scene's deadly Floor wall sits on that line (row 870 of 1024 is y -3.5 on a screen
+    ten units tall), just above the banner strip; the band, the bleachers and the wooden
+    floor under it are the court below the play."""
     rnd = random.Random(51)
-    d = fy - 770  # everything from the wall stripes down sits this much lower
+    d = fy - 560  # everything from the wall stripes down sits this much lower
     cv = Canvas(w, h)
     cv.paint(cv.new_mask(255), cv.vgrad(0, 760 + d, ["#7fd0ff", "#bfe8ff", "#fff4dc"]))
     # big gym windows with light beams
@@ -407,8 +411,10 @@ def bg_dunk(w=576, h=1024, fy=940):
         y = 40 + 22 * math.sin(math.pi * x / w)
         cv.shape(lambda g, xx=x, yy=y: cv.m_poly([(xx - 14, yy), (xx + 14, yy), (xx, yy + 34)], g),
                  colours[i % len(colours)], "#5a3a1a", 2)
-    # wall stripe band
+    # wall stripe band, its top edge drawn as the floor line
     cv.paint(cv.m_rect((0, 560 + d, w, 600 + d)), "#ff6a4a")
+    cv.paint(cv.m_rect((0, 560 + d, w, 566 + d)), "#a8321e")
+    cv.paint(cv.m_rect((0, 566 + d, w, 570 + d)), (255, 255, 255, 90))
     cv.paint(cv.m_rect((0, 600 + d, w, 616 + d)), "#ffd24a")
     cv.paint(cv.m_rect((0, 616 + d, w, 640 + d)), "#3aa0ff")
     cv.paint(cv.m_rect((0, 640 + d, w, 760 + d)), cv.vgrad(640 + d, 760 + d, ["#ffe9c8", "#f3cf9c"]))
@@ -425,9 +431,10 @@ def bg_dunk(w=576, h=1024, fy=940):
         cv.paint(cv.m_circle(x, y - 6, 7), mix(c, "#ffffff", 0.3), opacity=0.55)
         cv.paint(cv.m_rrect((x - 9, y, x + 9, y + 14), 6), c, opacity=0.55)
     # wooden floor
-    cv.paint(cv.m_rect((0, fy - 6, w, fy)), "#6a3a1a")
-    cv.paint(cv.m_rect((0, fy, w, h)), cv.vgrad(fy, h, ["#f6c27a", "#e09a4e", "#c27a34"]))
-    y = fy
+    wy = 770 + d
+    cv.paint(cv.m_rect((0, wy - 6, w, wy)), "#6a3a1a")
+    cv.paint(cv.m_rect((0, wy, w, h)), cv.vgrad(wy, h, ["#f6c27a", "#e09a4e", "#c27a34"]))
+    y = wy
     k = 0
     while y < h:
         hh = 14 + k * 5
@@ -440,7 +447,7 @@ def bg_dunk(w=576, h=1024, fy=940):
     # court line arc
     cv.paint(subtract(cv.m_ellipse((40, 840 + d, w - 40, 1120 + d)), cv.m_ellipse((48, 846 + d, w - 48, 1114 + d))),
              (255, 255, 255, 200))
-    cv.paint(cv.m_rect((0, fy, w, fy + 30)), cv.vgrad(fy, fy + 30, [(0, (255, 240, 200, 160)), (1, (255, 240, 200, 0))]))
+    cv.paint(cv.m_rect((0, wy, w, wy + 30)), cv.vgrad(wy, wy + 30, [(0, (255, 240, 200, 160)), (1, (255, 240, 200, 0))]))
     return cv.finish()
 
 

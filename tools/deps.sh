@@ -9,11 +9,17 @@ SOARY_PACKAGES=(
     fonts-dejavu-core xvfb xauth python3 python3-pil
 )
 
-# Installs whichever of the packages are missing (with sudo when not root).
+# The fuzz preset (tools/fuzz.sh) also needs clang and its libFuzzer runtime.
+SOARY_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# Installs whichever of the packages (default: SOARY_PACKAGES) are missing (with sudo when not
+# root).
 soary_install_packages() {
     local missing=()
     local p
-    for p in "${SOARY_PACKAGES[@]}"; do
+    local wanted=("$@")
+    if [[ ${#wanted[@]} -eq 0 ]]; then wanted=("${SOARY_PACKAGES[@]}"); fi
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     if [[ ${#missing[@]} -eq 0 ]]; then

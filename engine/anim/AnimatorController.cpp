@@ -62,9 +62,15 @@ class Reader {
         return true;
     }
 
+    // Times, speeds, scales and angles of an animation stay within this range.
+    static constexpr double kMaxNumber = 1e6;
+
     bool Number(const Json& j, const std::string& path, float& out) {
         if (!j.is_number()) return Fail(path, "expected a number");
-        out = j.get<float>();
+        const double v = j.get<double>();
+        if (v < -kMaxNumber || v > kMaxNumber)
+            return Fail(path, "expected a number from -1000000 to 1000000");
+        out = static_cast<float>(v);
         return true;
     }
 
@@ -117,14 +123,18 @@ class Reader {
         };
         auto scale = [this](const Json& v, const std::string& p, Vec3& out) {
             if (v.is_number()) {
-                const float s = v.get<float>();
+                float s = 0.0f;
+                if (!Number(v, p, s)) return false;
                 out = {s, s, 1.0f};
                 return true;
             }
             if (v.is_array() && (v.size() == 2 || v.size() == 3) &&
                 std::all_of(v.begin(), v.end(), [](const Json& x) { return x.is_number(); })) {
-                out = {v[0].get<float>(), v[1].get<float>(),
-                       v.size() == 3 ? v[2].get<float>() : 1.0f};
+                float xyz[3] = {0.0f, 0.0f, 1.0f};
+                for (std::size_t i = 0; i < v.size(); ++i) {
+                    if (!Number(v[i], p + "/" + std::to_string(i), xyz[i])) return false;
+                }
+                out = {xyz[0], xyz[1], xyz[2]};
                 return true;
             }
             return Fail(p, "expected a number, [x, y] or [x, y, z]");

@@ -7,9 +7,13 @@
 #include <filesystem>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+
+// The longest shipped tune is under a megabyte; decoded it takes about five times more.
+constexpr std::uintmax_t kMaxSoundBytes = std::uintmax_t{32} << 20;
 
 // The length of the samples in a chunk, in the mixer's output format.
 double ChunkSeconds(const Mix_Chunk& chunk) {
@@ -53,9 +57,10 @@ bool MixerIsSilent() {
 std::shared_ptr<const void> LoadClip(const std::string& name, std::string& error) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
+    std::error_code ec;
     for (const char* extension : {".wav", ".ogg"}) {
         const std::string relative = "sounds/" + name + extension;
-        if (std::filesystem::is_regular_file(Assets::PathOf(relative))) {
+        if (std::filesystem::is_regular_file(Assets::PathOf(relative), ec)) {
             clip->file = relative;
             break;
         }
@@ -65,6 +70,16 @@ std::shared_ptr<const void> LoadClip(const std::string& name, std::string& error
         return nullptr;
     }
     const std::string path = Assets::PathOf(clip->file);
+    // A sound that cannot be read is silent alone: every other sound of its cue set or
+    // template still plays. The clip keeps its name, so its plays are still recorded.
+    auto silent = [&](const std::string& why) {
+        Log::Error("Sound " + path + " is silent: " + why);
+        return clip;
+    };
+    if (const auto size = std::filesystem::file_size(path, ec); ec || size > kMaxSoundBytes) {
+        return silent(ec ? "cannot be read (" + ec.message() + ")"
+                         : "larger than " + std::to_string(kMaxSoundBytes) + " bytes");
+    }
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) {
         if (clip->file.ends_with(".wav")) clip->length = WavSeconds(path);
         return clip;
@@ -74,18 +89,13 @@ std::shared_ptr<const void> LoadClip(const std::string& name, std::string& error
     if (MixerIsSilent() && clip->file.ends_with(".wav")) {
         bool readable = false;
         clip->length = WavSeconds(path, &readable);
-        if (!readable) {
-            error = path + ": not a readable sound (" + SDL_GetError() + ")";
-            return nullptr;
-        }
+        if (!readable) return silent(std::string("not a readable sound (") + SDL_GetError() + ")");
         clip->chunk = SilentChunk();
         return clip;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr) {
-        error = path + ": not a readable sound (" + Mix_GetError() + ")";
-        return nullptr;
-    }
+    if (chunk == nullptr)
+        return silent(std::string("not a readable sound (") + Mix_GetError() + ")");
     clip->chunk = std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
     clip->length = ChunkSeconds(*chunk);
     return clip;

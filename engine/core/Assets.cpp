@@ -1,8 +1,8 @@
 #include "engine/core/Assets.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
+
+#include "engine/core/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -24,9 +24,12 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>& 
     return cache;
 }
 
-// Asset names are names, never paths: letters, digits, '_', '-', '.', ' ' and no "..".
+// Asset names are names, never paths: letters, digits, '_', '-', '.', ' ' and no "..", and
+// short enough to be a file name.
+constexpr std::size_t kMaxAssetName = 128;
 bool IsPlainName(const std::string& name) {
-    if (name.empty() || name.find("..") != std::string::npos) return false;
+    if (name.empty() || name.size() > kMaxAssetName || name.find("..") != std::string::npos)
+        return false;
     for (char c : name) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                         (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ' ';
@@ -100,34 +103,7 @@ void Assets::ClearCache() {
 
 bool Assets::ReadJson(const std::string& relative, nlohmann::ordered_json& out,
                       std::string& error) {
-    const std::string path = PathOf(relative);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        out = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Turn the byte offset into a line and column a person can find.
-        std::size_t line = 1;
-        std::size_t column = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        error =
-            path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": not valid JSON";
-        return false;
-    }
-    return true;
+    return ReadJsonFile(PathOf(relative), out, error);
 }
 
 }  // namespace engine

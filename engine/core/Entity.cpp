@@ -194,7 +194,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 Entity::Entity(std::string name) : name_(std::move(name)), transform_(*this) {}
 
-Entity::~Entity() = default;
+Entity::~Entity() {
+    // A tree freed outside the world's destruction pass (one whose load failed half way) takes
+    // its behaviours out of the world's lists, so nothing in the world points at them.
+    if (!World::Exists()) return;
+    for (auto& b : behaviours_) {
+        if (b->registered_ || b->queuedForStart_) World::Get().ForgetBehaviour(*b);
+    }
+}
 
 bool Entity::IsGoing(const Behaviour& b) {
     return b.IsDestroying();

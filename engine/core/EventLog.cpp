@@ -56,10 +56,15 @@ bool EventLog::OpenFile(const std::string& path) {
     return s.file.Open(path);
 }
 
-void EventLog::CloseFile() {
+bool EventLog::CloseFile(std::string& error) {
     EventLogState& s = State();
     std::lock_guard lock(s.mutex);
-    s.file.Close();
+    return s.file.Close(error);
+}
+
+void EventLog::CloseFile() {
+    std::string ignored;
+    CloseFile(ignored);
 }
 
 int EventLog::AddListener(Listener listener) {

@@ -21,6 +21,8 @@ class EventLog {
 
     static bool OpenFile(const std::string& path);
     static void CloseFile();
+    // Closes the file; false with ERROR set when a record could not be written (a full disk).
+    static bool CloseFile(std::string& error);
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
 };

@@ -92,10 +92,15 @@ bool Log::OpenFile(const std::string& path) {
     return s.file.Open(path);
 }
 
-void Log::CloseFile() {
+bool Log::CloseFile(std::string& error) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    s.file.Close();
+    return s.file.Close(error);
+}
+
+void Log::CloseFile() {
+    std::string ignored;
+    CloseFile(ignored);
 }
 
 void Log::SetConsole(bool on) {

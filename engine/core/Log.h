@@ -23,6 +23,8 @@ class Log {
     // Opens FILE as a sink writing "<seconds> <I|E> <text>" lines; false when it cannot be opened.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
+    // Closes the file; false with ERROR set when a line could not be written (a full disk).
+    static bool CloseFile(std::string& error);
     // SDL's own output can be silenced (tests, benchmarks).
     static void SetConsole(bool on);
     static int ErrorCount();

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 namespace engine {
 
@@ -31,6 +34,17 @@ class Object {
     std::shared_ptr<const int> token_;
 };
 
+// The readable name of a C++ type from its mangled name ("GameBird::BirdController").
+std::string Demangle(const char* mangled);
+
+// What reaching through an empty handle throws: a reference that the scene data left unset
+// or whose object is gone. The hook that did it stops there (the world logs it, naming the
+// entity, the behaviour and the missing type) instead of reading through a null pointer.
+class MissingReference : public std::logic_error {
+  public:
+    explicit MissingReference(const std::type_info& type);
+};
+
 // A reference that reads as none once its object has been freed: never dangles.
 template <class T>
 class Handle {
@@ -51,14 +65,19 @@ class Handle {
     }
 
     T* get() const { return (ptr_ != nullptr && !token_.expired()) ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return Required(); }
+    T& operator*() const { return *Required(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
   private:
+    T* Required() const {
+        T* object = get();
+        if (object == nullptr) throw MissingReference(typeid(T));
+        return object;
+    }
     T* ptr_ = nullptr;
     std::weak_ptr<const int> token_;
 };

@@ -4,16 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <utility>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/UniqueFile.h"
 
@@ -42,41 +45,83 @@ std::string ErrnoText() {
     return std::strerror(errno);
 }
 
-// Reads PATH into VALUES. Answers what is wrong with the file, or empty when it is fine.
-std::string ReadStore(const std::string& path, Json& values) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot be opened: " + ErrnoText();
-    std::stringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return "cannot be read: " + ErrnoText();
+// A number written beyond the range of a double (1e999) is read as null, so that it is one
+// bad value among good ones rather than a file that cannot be read.
+constexpr int kMaxOverflowsRead = 64;
 
-    Json parsed;
-    try {
-        parsed = Json::parse(content.str());
-    } catch (const Json::parse_error& e) {
-        return std::string("is not valid JSON: ") + e.what();
+bool ParseTolerant(std::string text, Json& parsed, JsonProblem& problem) {
+    for (int i = 0; i <= kMaxOverflowsRead; ++i) {
+        if (ParseJson(text, parsed, problem)) return true;
+        if (!problem.overflow || problem.token.size() > problem.byte) return false;
+        text.replace(problem.byte - problem.token.size(), problem.token.size(), "null");
     }
-    if (!parsed.is_object()) return "expected a JSON object at the top level";
+    return false;
+}
 
+// What one stored value is wrong with, or empty when it is an int or a string.
+std::string CheckValue(const Json& value) {
+    if (value.is_string()) return "";
+    if (value.is_number_unsigned()) {
+        return value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)
+                   ? "integer out of range"
+                   : "";
+    }
+    if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        return v < INT_MIN || v > INT_MAX ? "integer out of range" : "";
+    }
+    return std::string("expected an int or a string, got ") + value.type_name();
+}
+
+struct StoreRead {
+    std::string fileProblem;  // the file as a whole cannot be used
+    std::string badKeys;      // "key "A": why; key "B": why" for values that were left out
+};
+
+// Reads PATH into VALUES, keeping every good key.
+StoreRead ReadStore(const std::string& path, Json& values) {
+    StoreRead result;
+    std::string text;
+    if (!ReadTextFile(path, text, result.fileProblem)) {
+        result.fileProblem =
+            result.fileProblem.substr(std::min(path.size() + 2, result.fileProblem.size()));
+        return result;
+    }
+    Json parsed;
+    JsonProblem problem;
+    if (!ParseTolerant(std::move(text), parsed, problem)) {
+        result.fileProblem = "is not valid JSON (" + problem.what +
+                             (problem.line > 0 ? " at line " + std::to_string(problem.line) : "") +
+                             ")";
+        return result;
+    }
+    if (!parsed.is_object()) {
+        result.fileProblem = "expected a JSON object at the top level";
+        return result;
+    }
     Json kept = Json::object();
-    for (const auto& [key, value] : parsed.items()) {
-        if (value.is_string()) {
-            kept[key] = value;
-        } else if (value.is_number_unsigned()) {
-            if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) {
-                return "key \"" + key + "\": integer out of range";
-            }
-            kept[key] = value.get<int>();
-        } else if (value.is_number_integer()) {
-            const auto v = value.get<std::int64_t>();
-            if (v < INT_MIN || v > INT_MAX) return "key \"" + key + "\": integer out of range";
-            kept[key] = static_cast<int>(v);
-        } else {
-            return "key \"" + key + "\": expected an int or a string, got " + value.type_name();
+    for (auto& [key, value] : parsed.items()) {
+        if (std::string why = CheckValue(value); !why.empty()) {
+            if (!result.badKeys.empty()) result.badKeys += "; ";
+            result.badKeys.append("key \"").append(key).append("\": ").append(why);
+            continue;
         }
+        AppendKey(kept, key, value.is_string() ? value : Json(value.get<int>()));
     }
     values = std::move(kept);
-    return "";
+    return result;
+}
+
+// Copies PATH to PATH.corrupt-N (the first free N), so what was left out is not lost.
+std::string CopyAside(const std::string& path) {
+    for (int n = 1;; ++n) {
+        const std::string aside = path + ".corrupt-" + std::to_string(n);
+        if (FileExists(aside)) continue;
+        std::error_code ec;
+        std::filesystem::copy_file(path, aside, ec);
+        if (ec) return "could not be copied to " + aside + " (" + ec.message() + ")";
+        return "the original is copied to " + aside;
+    }
 }
 
 // Moves a bad file to PATH.corrupt-N (the first free N) so nothing of it is lost.
@@ -101,9 +146,12 @@ void SyncDirectoryOf(const std::string& path) {
 }
 
 // Writes the whole store so that PATH holds either the old or the new content at any
-// instant: the new content goes to PATH.tmp, reaches the disk, then replaces PATH by rename.
+// instant: the new content goes to a temp file of its own (PATH.tmp-PID-N, so no two writers
+// share one), reaches the disk, then replaces PATH by rename.
 std::string WriteStore(const std::string& path, const Json& values) {
-    const std::string tmp = path + ".tmp";
+    static std::atomic<unsigned> sequence{0};
+    const std::string tmp =
+        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(sequence.fetch_add(1));
     const std::string text = values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     UniqueFile file = OpenUniqueFile(tmp, "wb");
     if (!file) return "cannot create " + tmp + ": " + ErrnoText();
@@ -139,28 +187,51 @@ void Update(Change change) {
     if (!error.empty()) Log::Error("Preferences: " + error);
 }
 
+// Temp files are what writes cut short leave behind (PATH.tmp, PATH.tmp-PID-N of a process
+// that is gone); the store itself is intact.
+void RemoveLeftoverTemps(const std::string& path) {
+    std::remove((path + ".tmp").c_str());
+    const std::filesystem::path p(path);
+    const std::string prefix = p.filename().string() + ".tmp-";
+    std::error_code ec;
+    const auto dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        // A temp file of a writer still running is its write in progress: leave it alone.
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        const bool writerAlive = pid > 0 && pid != ::getpid() &&
+                                 (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        if (!writerAlive) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
 }  // namespace
 
 void Prefs::Open(const std::string& path) {
     PrefsState& s = State();
-    std::string problem;
-    std::string moved;
+    StoreRead read;
+    std::string aside;
     {
         std::lock_guard lock(s.mutex);
         s.path = path;
         s.values = Json::object();
-        // A temp file is what a write cut short leaves behind; the store itself is intact.
-        std::remove((path + ".tmp").c_str());
+        RemoveLeftoverTemps(path);
         if (!FileExists(path)) return;
-        problem = ReadStore(path, s.values);
-        if (!problem.empty()) {
+        read = ReadStore(path, s.values);
+        if (!read.fileProblem.empty()) {
             s.values = Json::object();
-            moved = MoveAside(path);
+            aside = MoveAside(path);
+        } else if (!read.badKeys.empty()) {
+            aside = CopyAside(path);
         }
     }
-    if (!problem.empty()) {
-        Log::Error("Preferences: " + path + " " + problem + "; " + moved +
+    if (!read.fileProblem.empty()) {
+        Log::Error("Preferences: " + path + " " + read.fileProblem + "; " + aside +
                    ", starting from defaults");
+    } else if (!read.badKeys.empty()) {
+        Log::Error("Preferences: " + path + ": " + read.badKeys +
+                   "; these keys read as unset, every other key is kept; " + aside);
     }
 }
 

@@ -1,7 +1,8 @@
 #include "engine/core/SceneLoader.h"
 
-#include <cxxabi.h>
-
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -15,15 +16,6 @@ namespace engine {
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-std::string Demangle(const char* name) {
-    int status = 0;
-    char* out = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    std::string result = (status == 0 && out != nullptr) ? out : name;
-    // The demangler hands back memory from malloc, for the caller to free.
-    std::free(out);  // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
-    return result;
-}
 
 // PATH/KEY: where a value stands in the scene file, for error messages.
 std::string JsonPath(const std::string& path, std::string_view key) {
@@ -59,12 +51,41 @@ bool IsComment(const std::string& key) {
     return key.rfind("//", 0) == 0;
 }
 
+// Every number of a scene stays within this range, so sizes and positions that reach the
+// physics engine (and products of them) stay finite floats.
+constexpr double kMaxSceneNumber = 1e6;
+constexpr const char* kSceneNumberRange = "from -1000000 to 1000000";
+// Entities nested deeper than this (children, or templates instancing templates) are refused.
+constexpr int kMaxEntityDepth = 64;
+
+bool InSceneRange(const Json& j) {
+    const double v = j.get<double>();
+    return v >= -kMaxSceneNumber && v <= kMaxSceneNumber;
+}
+
+// Reads a number of the scene range; false when J is not one.
+bool ReadNumber(const Json& j, float& out) {
+    if (!j.is_number() || !InSceneRange(j)) return false;
+    out = static_cast<float>(j.get<double>());
+    return true;
+}
+
+// True when J holds a number outside the scene range, anywhere in an array or object.
+bool OutOfRange(const Json& j) {
+    if (j.is_number()) return !InSceneRange(j);
+    if (j.is_array() || j.is_object()) {
+        for (const auto& v : j) {
+            if (v.is_number() && !InSceneRange(v)) return true;
+        }
+    }
+    return false;
+}
+
 bool ReadNumbers(const Json& j, std::size_t minCount, std::size_t maxCount, float* out) {
     if (j.is_array()) {
         if (j.size() < minCount || j.size() > maxCount) return false;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            out[i] = j[i].get<float>();
+            if (!ReadNumber(j[i], out[i])) return false;
         }
         return true;
     }
@@ -73,8 +94,7 @@ bool ReadNumbers(const Json& j, std::size_t minCount, std::size_t maxCount, floa
         std::size_t count = 0;
         for (std::size_t i = 0; i < maxCount; ++i) {
             if (j.contains(names[i])) {
-                if (!j[names[i]].is_number()) return false;
-                out[i] = j[names[i]].get<float>();
+                if (!ReadNumber(j[names[i]], out[i])) return false;
                 ++count;
             }
         }
@@ -82,6 +102,32 @@ bool ReadNumbers(const Json& j, std::size_t minCount, std::size_t maxCount, floa
     }
     return false;
 }
+
+// Templates being built now, outermost first: a template met again includes itself.
+std::vector<std::string>& TemplatesBuilding() {
+    static std::vector<std::string> building;
+    return building;
+}
+int& EntityDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+// Counts one level of entity nesting for as long as it lives.
+struct DepthGuard {
+    DepthGuard() { ++EntityDepth(); }
+    ~DepthGuard() { --EntityDepth(); }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+// Marks a template as being built for as long as it lives.
+struct TemplateGuard {
+    explicit TemplateGuard(const std::string& name) { TemplatesBuilding().push_back(name); }
+    ~TemplateGuard() { TemplatesBuilding().pop_back(); }
+    TemplateGuard(const TemplateGuard&) = delete;
+    TemplateGuard& operator=(const TemplateGuard&) = delete;
+};
 
 bool ParseHexColour(const std::string& s, Color& c) {
     if (s.size() != 7 && s.size() != 9) return false;
@@ -121,21 +167,26 @@ class JsonFieldReader final : public FieldVisitor {
         std::string p;
         if (const Json* j = Lookup(name, p)) {
             // A whole number written as 3.0 is an integer too.
-            if (j->is_number_integer() ||
-                (j->is_number_float() && j->get<double>() == static_cast<double>(j->get<int>()))) {
-                value = j->get<int>();
-            } else {
+            const bool whole =
+                j->is_number_integer() ||
+                (j->is_number_float() && std::floor(j->get<double>()) == j->get<double>());
+            if (!whole) {
                 Expected(p, "an integer", *j);
+            } else if (j->get<double>() < INT_MIN || j->get<double>() > INT_MAX) {
+                loader_.Fail(p, "expected an integer from " + std::to_string(INT_MIN) + " to " +
+                                    std::to_string(INT_MAX));
+            } else {
+                value = static_cast<int>(j->get<double>());
             }
         }
     }
     void Float(std::string_view name, float& value) override {
         std::string p;
         if (const Json* j = Lookup(name, p)) {
-            if (j->is_number()) {
-                value = j->get<float>();
-            } else {
+            if (!j->is_number()) {
                 Expected(p, "a number", *j);
+            } else if (!ReadNumber(*j, value)) {
+                OutOfSceneRange(p);
             }
         }
     }
@@ -155,6 +206,8 @@ class JsonFieldReader final : public FieldVisitor {
             float v[2] = {0, 0};
             if (ReadNumbers(*j, 2, 2, v)) {
                 value = {v[0], v[1]};
+            } else if (OutOfRange(*j)) {
+                OutOfSceneRange(p);
             } else {
                 Expected(p, "[x, y]", *j);
             }
@@ -166,6 +219,8 @@ class JsonFieldReader final : public FieldVisitor {
             float v[3] = {0, 0, 0};
             if (ReadNumbers(*j, 2, 3, v)) {
                 value = {v[0], v[1], v[2]};
+            } else if (OutOfRange(*j)) {
+                OutOfSceneRange(p);
             } else {
                 Expected(p, "[x, y] or [x, y, z]", *j);
             }
@@ -180,6 +235,8 @@ class JsonFieldReader final : public FieldVisitor {
                     Expected(p, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"", *j);
             } else if (j->is_array() && ReadNumbers(*j, 3, 4, v)) {
                 value = {v[0], v[1], v[2], v[3]};
+            } else if (OutOfRange(*j)) {
+                OutOfSceneRange(p);
             } else {
                 Expected(p, "a colour [r, g, b, a] or \"#RRGGBB\"", *j);
             }
@@ -278,6 +335,9 @@ class JsonFieldReader final : public FieldVisitor {
         path = JsonPath(path_, key);
         return &(*object_)[key];
     }
+    void OutOfSceneRange(const std::string& path) {
+        loader_.Fail(path, std::string("expected numbers ") + kSceneNumberRange);
+    }
     void Expected(const std::string& path, const std::string& what, const Json& got) {
         loader_.Fail(path, "expected " + what + ", got " + KindName(got));
     }
@@ -309,6 +369,10 @@ void SceneLoader::ReadTransform(Entity& e, const Json& j, const std::string& pat
         const std::string p = JsonPath(path, key);
         const Json& v = it.value();
         float n[3] = {0, 0, 0};
+        if (OutOfRange(v)) {
+            Fail(p, std::string("expected numbers ") + kSceneNumberRange);
+            continue;
+        }
         if (key == "position") {
             if (!ReadNumbers(v, 2, 3, n)) {
                 Fail(p, std::string("expected [x, y] or [x, y, z], got ") + KindName(v));
@@ -317,7 +381,7 @@ void SceneLoader::ReadTransform(Entity& e, const Json& j, const std::string& pat
             t.SetLocalPosition({n[0], n[1], n[2]});
         } else if (key == "rotation") {
             if (v.is_number()) {
-                t.SetLocalEulerAngles({0, 0, v.get<float>()});
+                t.SetLocalEulerAngles({0, 0, static_cast<float>(v.get<double>())});
             } else if (v.is_array() && v.size() == 3 && ReadNumbers(v, 3, 3, n)) {
                 t.SetLocalEulerAngles({n[0], n[1], n[2]});
             } else {
@@ -325,7 +389,7 @@ void SceneLoader::ReadTransform(Entity& e, const Json& j, const std::string& pat
             }
         } else if (key == "scale") {
             if (v.is_number()) {
-                const float s = v.get<float>();
+                const auto s = static_cast<float>(v.get<double>());
                 t.SetLocalScale({s, s, s});
             } else {
                 n[2] = 1.0f;
@@ -422,6 +486,12 @@ void SceneLoader::ReadEntityBasics(Entity& e, const Json& j, const std::string& 
 }
 
 std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::string& path) {
+    const DepthGuard depth;
+    if (EntityDepth() > kMaxEntityDepth) {
+        Fail(path, "entities nested deeper than " + std::to_string(kMaxEntityDepth) +
+                       " levels (children and templates together)");
+        return nullptr;
+    }
     if (!j.is_object()) {
         Fail(path, std::string("expected an entity object, got ") + KindName(j));
         return nullptr;
@@ -433,6 +503,17 @@ std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::strin
             return nullptr;
         }
         const std::string name = j["template"].get<std::string>();
+        auto& building = TemplatesBuilding();
+        if (std::find(building.begin(), building.end(), name) != building.end()) {
+            std::string chain;
+            for (auto it = std::find(building.begin(), building.end(), name); it != building.end();
+                 ++it) {
+                chain += *it + " -> ";
+            }
+            Fail(path + "/template",
+                 "template '" + name + "' includes itself (" + chain + name + ")");
+            return nullptr;
+        }
         std::string error;
         auto tmpl =
             std::static_pointer_cast<const Template>(Assets::Load(typeid(Template), name, error));
@@ -441,6 +522,7 @@ std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::strin
             return nullptr;
         }
         // A template keeps its own ids: build it with a loader of its own.
+        const TemplateGuard guard(name);
         SceneLoader inner(Assets::PathOf(tmpl->file));
         e = inner.BuildEntity(tmpl->root, "/entity");
         if (e) inner.ResolveReferences();

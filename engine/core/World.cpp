@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -15,18 +16,22 @@ namespace engine {
 namespace {
 World* g_world = nullptr;
 
-// Hooks never let an error escape into the frame loop: it is logged and the loop goes on.
+// Hooks never let an error escape into the frame loop: it is logged with the entity and the
+// behaviour, and the behaviour is switched off so a broken one does not fail every frame.
 template <class Fn>
 void SafeCall(Behaviour& b, const char* hook, Fn&& fn) {
+    std::string what;
     try {
         fn();
+        return;
     } catch (const std::exception& e) {
-        Log::Error(std::string(b.TypeName()) + "." + hook + " on '" + b.entity().name() +
-                   "': " + e.what());
+        what = e.what();
     } catch (...) {
-        Log::Error(std::string(b.TypeName()) + "." + hook + " on '" + b.entity().name() +
-                   "': unknown error");
+        what = "unknown error";
     }
+    Log::Error(std::string(b.TypeName()) + "." + hook + " on '" + b.entity().name() + "': " + what +
+               "; the behaviour is disabled");
+    b.SetEnabled(false);
 }
 
 std::time_t DefaultStartDate() {
@@ -118,19 +123,45 @@ std::time_t World::Now() const {
 void World::ReadBuildList() {
     nlohmann::ordered_json json;
     std::string error;
-    if (!Assets::ReadJson("scenes/build.json", json, error))
-        return;  // a world without scenes (tests)
-    if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
-        Log::Error(Assets::PathOf("scenes/build.json") +
-                   ": /scenes: expected an array of scene names");
-        return;
+    const std::string file = Assets::PathOf("scenes/build.json");
+    if (!Assets::ReadJson("scenes/build.json", json, error)) {
+        // No file is a world without scenes (tests); a file that cannot be used is an error.
+        if (std::error_code ec; std::filesystem::exists(file, ec)) loadError_ = error;
+    } else if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array()) {
+        loadError_ = file + ": /scenes: expected an array of scene names";
+    } else {
+        const auto& list = json["scenes"];
+        for (std::size_t i = 0; i < list.size() && loadError_.empty(); ++i) {
+            if (!list[i].is_string() || !IsSceneName(list[i].get_ref<const std::string&>())) {
+                loadError_ = file + ": /scenes/" + std::to_string(i) +
+                             ": expected a scene name (letters, digits, _, -, space)";
+            } else {
+                buildList_.push_back(list[i].get<std::string>());
+            }
+        }
     }
-    for (auto& s : json["scenes"]) {
-        if (s.is_string()) buildList_.push_back(s.get<std::string>());
+    if (!loadError_.empty()) {
+        Log::Error(loadError_);
+        buildList_.clear();
     }
 }
 
 // ---------------------------------------------------------------- the frame
+
+void World::CallHook(Behaviour& b, const char* hook, const std::function<void()>& fn) {
+    SafeCall(b, hook, fn);
+}
+
+void World::RunPhase(const char* phase, const std::function<void()>& fn) {
+    phase_ = phase;
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        // Hooks are guarded one by one; this catches what a module itself let through.
+        Log::Error(std::string("Frame ") + std::to_string(frameCount_) + ", " + phase + ": " +
+                   e.what());
+    }
+}
 
 void World::Frame(float realDelta) {
     if (focusFrozen_) {
@@ -141,31 +172,25 @@ void World::Frame(float realDelta) {
         // Focus came back: this call runs a whole frame from here.
     }
     AdvanceClocks(realDelta);
-    phase_ = "input";
-    RunInput();
-    phase_ = "scene loads";
-    RunSceneLoads();
-    phase_ = "start";
-    RunStarts();
-    phase_ = "fixed steps";
-    RunFixedSteps();
-    phase_ = "update";
-    RunUpdates(false);
-    phase_ = "routines";
-    RunRoutines(false);
-    RunDelayedCalls();
-    phase_ = "tweens";
-    for (auto& m : modules_) m->Tweens();
-    phase_ = "late update";
-    RunUpdates(true);
-    phase_ = "render";
-    for (auto& m : modules_) m->Render();
-    phase_ = "end of frame";
-    RunRoutines(true);
-    phase_ = "destruction";
-    RunDestruction();
-    phase_ = "main-thread queue";
-    RunMainThreadQueue();
+    RunPhase("input", [this] { RunInput(); });
+    RunPhase("scene loads", [this] { RunSceneLoads(); });
+    RunPhase("start", [this] { RunStarts(); });
+    RunPhase("fixed steps", [this] { RunFixedSteps(); });
+    RunPhase("update", [this] { RunUpdates(false); });
+    RunPhase("routines", [this] {
+        RunRoutines(false);
+        RunDelayedCalls();
+    });
+    RunPhase("tweens", [this] {
+        for (auto& m : modules_) m->Tweens();
+    });
+    RunPhase("late update", [this] { RunUpdates(true); });
+    RunPhase("render", [this] {
+        for (auto& m : modules_) m->Render();
+    });
+    RunPhase("end of frame", [this] { RunRoutines(true); });
+    RunPhase("destruction", [this] { RunDestruction(); });
+    RunPhase("main-thread queue", [this] { RunMainThreadQueue(); });
     phase_ = "idle";
 }
 
@@ -221,11 +246,15 @@ Scene* World::BuildScene(const std::string& name, const nlohmann::ordered_json& 
     }
     std::vector<std::unique_ptr<Entity>> roots;
     const auto& list = json["entities"];
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        auto e = loader.BuildEntity(list[i], "/entities/" + std::to_string(i));
-        if (e) roots.push_back(std::move(e));
+    try {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            auto e = loader.BuildEntity(list[i], "/entities/" + std::to_string(i));
+            if (e) roots.push_back(std::move(e));
+        }
+        loader.ResolveReferences();
+    } catch (const std::exception& ex) {
+        loader.Fail("/entities", std::string("cannot be built: ") + ex.what());
     }
-    loader.ResolveReferences();
     if (!loader.ok()) {
         error = loader.error();
         for (auto& r : roots) FreeEntity(std::move(r));
@@ -313,7 +342,15 @@ RoutineHandle World::StartRoutine(Behaviour& owner, Routine routine) {
 
 void World::ResumeRoutine(RoutineEntry& entry) {
     entry.running = true;
-    entry.routine.Resume();
+    try {
+        entry.routine.Resume();
+    } catch (const std::exception& e) {
+        entry.stopped = true;
+        Behaviour* owner = entry.owner.get();
+        Log::Error("Routine of " + std::string(owner ? owner->TypeName() : "?") + " on '" +
+                   (owner ? owner->entity().name() : std::string("?")) + "' failed: " + e.what() +
+                   "; it is stopped");
+    }
     entry.running = false;
 }
 
@@ -447,14 +484,33 @@ void World::OnEntityDeactivated(Entity& e) {
     for (auto& b : e.behaviours_) StopRoutinesOf(*b);
 }
 
+void World::ForgetBehaviour(Behaviour& b) {
+    StopRoutinesOf(b);
+    for (auto& m : modules_) m->OnBehaviourDestroyed(b);
+    if (b.registered_) {
+        behaviours_[b.registryIndex_] = nullptr;
+        b.registered_ = false;
+        behavioursDirty_ = true;
+    }
+    if (b.queuedForStart_) {
+        std::replace(startQueue_.begin(), startQueue_.end(), &b, static_cast<Behaviour*>(nullptr));
+        b.queuedForStart_ = false;
+    }
+}
+
 Entity* World::CreateEntity(const std::string& name, Entity* parent) {
     return PlaceTree(std::make_unique<Entity>(name), parent);
 }
 
 Entity* World::Instantiate(const Template& tmpl, Entity* parent) {
     SceneLoader loader(Assets::PathOf(tmpl.file));
-    auto e = loader.BuildEntity(tmpl.root, "/entity");
-    if (e) loader.ResolveReferences();
+    std::unique_ptr<Entity> e;
+    try {
+        e = loader.BuildEntity(tmpl.root, "/entity");
+        if (e) loader.ResolveReferences();
+    } catch (const std::exception& ex) {
+        loader.Fail("/entity", std::string("cannot be built: ") + ex.what());
+    }
     if (!loader.ok() || !e) {
         Log::Error("Instantiate failed: " + loader.error());
         if (e) FreeEntity(std::move(e));
@@ -649,8 +705,11 @@ void World::FreeEntity(std::unique_ptr<Entity> entity) {
 bool World::LoadSceneAdditive(const std::string& name) {
     if (!IsSceneName(name) ||
         std::find(buildList_.begin(), buildList_.end(), name) == buildList_.end()) {
-        Log::Error("Scene '" + name + "' is not in the build list");
-        if (loadError_.empty()) loadError_ = "scene '" + name + "' is not in the build list";
+        const std::string what = "scene '" + name + "' is not in the build list (" +
+                                 Assets::PathOf("scenes/build.json") + ")";
+        Log::Error("Scene '" + name + "' is not in the build list (" +
+                   Assets::PathOf("scenes/build.json") + ")");
+        if (loadError_.empty()) loadError_ = what;
         return false;
     }
     pendingLoads_.push_back({name, nullptr});

@@ -212,6 +212,10 @@ class World {
     void OnBehaviourActivated(Behaviour& b);
     void OnBehaviourDeactivated(Behaviour& b);
     void OnEntityDeactivated(Entity& e);
+    // Drops every reference the world and its modules keep to B (B is being freed).
+    void ForgetBehaviour(Behaviour& b);
+    // Runs one hook of B; an error it throws is logged and disables B (modules' hooks use it).
+    static void CallHook(Behaviour& b, const char* hook, const std::function<void()>& fn);
 
   private:
     struct RoutineEntry;
@@ -219,6 +223,8 @@ class World {
     struct Timer;
     struct PendingLoad;
 
+    // Runs one phase of the frame; an error that escapes it is logged and the frame goes on.
+    void RunPhase(const char* phase, const std::function<void()>& fn);
     void RunInput();
     void RunSceneLoads();
     void RunStarts();

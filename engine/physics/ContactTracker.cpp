@@ -49,16 +49,17 @@ void Tell(Collider2D& self, Collider2D& other, Hook hook, const std::vector<Cont
         if (b == nullptr || !b->isActiveAndEnabled() || !otherHandle) continue;
         switch (hook) {
             case Hook::TriggerEnter:
-                b->OnTriggerEnter2D(other);
+                World::CallHook(*b, "OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(other); });
                 break;
             case Hook::TriggerExit:
-                b->OnTriggerExit2D(other);
+                World::CallHook(*b, "OnTriggerExit2D", [&] { b->OnTriggerExit2D(other); });
                 break;
             case Hook::CollisionEnter:
-                b->OnCollisionEnter2D(collision);
+                World::CallHook(*b, "OnCollisionEnter2D",
+                                [&] { b->OnCollisionEnter2D(collision); });
                 break;
             case Hook::CollisionExit:
-                b->OnCollisionExit2D(collision);
+                World::CallHook(*b, "OnCollisionExit2D", [&] { b->OnCollisionExit2D(collision); });
                 break;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -97,6 +98,13 @@ const Json* Manifest(std::string& error) {
         Json json;
         std::string readError;
         const bool ok = Assets::ReadJson("sprites/sprites.json", json, readError);
+        // Without a manifest every sprite is a whole PNG of its name; a manifest that exists
+        // but cannot be used fails every sprite, naming the file.
+        std::error_code ec;
+        if (!ok && std::filesystem::exists(Assets::PathOf("sprites/sprites.json"), ec)) {
+            error = readError;
+            return nullptr;
+        }
         if (ok && !json.is_object()) {
             error = Assets::PathOf("sprites/sprites.json") + ": /: expected an object of sprites";
             return nullptr;
@@ -106,8 +114,14 @@ const Json* Manifest(std::string& error) {
     return it->second.first ? &it->second.second : nullptr;
 }
 
+// Larger images are refused before they are decoded (a 16000 x 16000 PNG takes 1 GB).
+constexpr std::uint32_t kMaxImageSide = 8192;
+constexpr std::uint64_t kMaxImagePixels = std::uint64_t{4096} * 4096;
+// Sprite numbers (pivots, sizes, borders) stay within this range.
+constexpr float kMaxSpriteNumber = 1e6f;
+
 // The size of a PNG file from its header (the first chunk, IHDR); false when it is not one.
-bool PngSize(const std::string& path, int& width, int& height) {
+bool PngSize(const std::string& path, std::uint32_t& width, std::uint32_t& height) {
     std::ifstream in(path, std::ios::binary);
     unsigned char head[24] = {};
     if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
@@ -118,9 +132,27 @@ bool PngSize(const std::string& path, int& width, int& height) {
         return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
                (std::uint32_t{head[at + 2]} << 8) | std::uint32_t{head[at + 3]};
     };
-    const std::uint32_t w = be32(16);
-    const std::uint32_t h = be32(20);
-    if (w == 0 || h == 0 || w > 1u << 15 || h > 1u << 15) return false;
+    width = be32(16);
+    height = be32(20);
+    return true;
+}
+
+// The size from the header of the PNG at PATH, checked against the limits before anything is
+// decoded; false with ERROR set for a file that is not a PNG or is too large.
+bool CheckPngHeader(const std::string& path, int& width, int& height, std::string& error) {
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    if (!PngSize(path, w, h)) {
+        error = path + ": not a PNG image";
+        return false;
+    }
+    if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide ||
+        std::uint64_t{w} * h > kMaxImagePixels) {
+        error = path + ": image of " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels is too large (at most " + std::to_string(kMaxImageSide) + " a side and " +
+                std::to_string(kMaxImagePixels) + " pixels)";
+        return false;
+    }
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
@@ -133,10 +165,11 @@ std::shared_ptr<const SpriteTexture> LoadTexture(const std::string& file, std::s
     if (auto it = cache.find(path); it != cache.end()) {
         if (auto alive = it->second.lock()) return alive;
     }
-    std::shared_ptr<const SpriteTexture> texture;
     int width = 0;
     int height = 0;
-    if (SpriteTexture::decodeOnFirstDraw() && PngSize(path, width, height)) {
+    if (!CheckPngHeader(path, width, height, error)) return nullptr;
+    std::shared_ptr<const SpriteTexture> texture;
+    if (SpriteTexture::decodeOnFirstDraw()) {
         texture = std::make_shared<const SpriteTexture>(path, width, height);
     } else {
         SDL_Surface* surface = IMG_Load(path.c_str());
@@ -156,14 +189,20 @@ bool ReadFloats(const Json& entry, const char* key, std::size_t count, float* ou
     if (!v.is_array() || v.size() != count) return false;
     for (std::size_t i = 0; i < count; ++i) {
         if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
+        const double d = v[i].get<double>();
+        if (d < -kMaxSpriteNumber || d > kMaxSpriteNumber) return false;
+        out[i] = static_cast<float>(d);
     }
     return true;
 }
 
 std::shared_ptr<const void> LoadSprite(const std::string& name, std::string& error) {
-    const Json* manifest = Manifest(error);
-    if (!error.empty()) return nullptr;
+    std::string manifestError;
+    const Json* manifest = Manifest(manifestError);
+    if (!manifestError.empty()) {
+        error = manifestError;
+        return nullptr;
+    }
     const std::string where = Assets::PathOf("sprites/sprites.json") + ": /" + name;
     std::string file = name + ".png";
     const Json* entry = nullptr;
@@ -197,22 +236,25 @@ std::shared_ptr<const void> LoadSprite(const std::string& name, std::string& err
         float border[4] = {0, 0, 0, 0};
         float rect[4] = {sprite->rect.x, sprite->rect.y, sprite->rect.w, sprite->rect.h};
         if (!ReadFloats(*entry, "pivot", 2, pivot)) {
-            error = where + "/pivot: expected [x, y]";
+            error = where + "/pivot: expected [x, y], numbers from -1000000 to 1000000";
             return nullptr;
         }
         if (entry->contains("ppu")) {
-            if (!(*entry)["ppu"].is_number() || (*entry)["ppu"].get<float>() <= 0.0f) {
-                error = where + "/ppu: expected a positive number";
+            const Json& v = (*entry)["ppu"];
+            if (!v.is_number() || v.get<double>() <= 0.0 || v.get<double>() > kMaxSpriteNumber) {
+                error = where + "/ppu: expected a number above 0, at most 1000000";
                 return nullptr;
             }
-            ppu[0] = (*entry)["ppu"].get<float>();
+            ppu[0] = static_cast<float>(v.get<double>());
         }
         if (!ReadFloats(*entry, "border", 4, border)) {
-            error = where + "/border: expected [left, bottom, right, top]";
+            error =
+                where +
+                "/border: expected [left, bottom, right, top], numbers from -1000000 to 1000000";
             return nullptr;
         }
         if (!ReadFloats(*entry, "rect", 4, rect)) {
-            error = where + "/rect: expected [x, y, w, h]";
+            error = where + "/rect: expected [x, y, w, h], numbers from -1000000 to 1000000";
             return nullptr;
         }
         sprite->pivot = {pivot[0], pivot[1]};

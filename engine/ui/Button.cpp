@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -130,7 +131,12 @@ bool ClickEvent::Invoke() const {
             ok = false;
             continue;
         }
-        call();
+        // An operation that fails stops there, named with its behaviour, like any hook.
+        if (auto* b = dynamic_cast<Behaviour*>(bindings[i].target.get())) {
+            World::CallHook(*b, "onClick", call);
+        } else {
+            call();
+        }
     }
     auto listeners = listeners_;  // a listener may add or remove listeners
     for (auto& l : listeners) l();

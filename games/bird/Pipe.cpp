@@ -1,6 +1,7 @@
 #include "games/bird/Pipe.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/Random.h"
 #include "engine/core/TypeRegistry.h"
@@ -39,6 +40,9 @@ void Pipe::GeneratePipe() {
     }
     const int nTop = static_cast<int>(pipeInstancesTop.size());
     const int nBottom = static_cast<int>(pipeInstancesBottom.size());
+    if (nTop == 0 || nBottom == 0)
+        throw std::invalid_argument(
+            "Pipe: pipeInstancesTop and pipeInstancesBottom need a piece each");
     const int top = DrawVariantIndex(nTop);
     int bottom = DrawVariantIndex(nBottom);
     if (nTop == 2) {
@@ -95,7 +99,8 @@ void Pipe::ValidateCollider() {
 }
 
 const Pipe::RangeY& Pipe::GetRangeByIndex(int index) const {
-    if (index < static_cast<int>(rangeSpawns.size()))
+    if (rangeSpawns.empty()) throw std::invalid_argument("Pipe: rangeSpawns is empty");
+    if (index >= 0 && index < static_cast<int>(rangeSpawns.size()))
         return rangeSpawns[static_cast<std::size_t>(index)];
     return rangeSpawns[0];
 }

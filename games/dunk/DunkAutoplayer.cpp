@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/Camera.h"
@@ -72,6 +73,14 @@ bool Covered(const Hoop& h, const std::vector<Hoop>& all) {
     return false;
 }
 
+// The top of the scene's deadly floor (the "Floor" wall's box), or FALLBACK without one.
+float FloorTop(const engine::World& world, float fallback) {
+    const engine::Entity* floor = world.FindEntity("Floor");
+    const auto* box = floor != nullptr ? floor->GetBehaviour<engine::BoxCollider2D>() : nullptr;
+    if (box == nullptr) return fallback;
+    return floor->transform().position().y + box->offset().y + box->size().y * 0.5f;
+}
+
 }  // namespace
 
 bool DunkAutoplayer::LandingX(float x, float y, float vx, float vy, float g, float level,
@@ -118,14 +127,14 @@ void DunkAutoplayer::Play(engine::World& world) {
             }
             break;
         case GameState::PLAYING:
-            PlayRound(*game);
+            PlayRound(*game, world);
             break;
         default:
             break;
     }
 }
 
-void DunkAutoplayer::PlayRound(DunkGameController& game) {
+void DunkAutoplayer::PlayRound(DunkGameController& game, const engine::World& world) {
     DunkPlayer* player = game.bird.get();
     if (player == nullptr || !player->rb) return;
     if (game.gameScore() >= kRoundScore) return;
@@ -141,7 +150,7 @@ void DunkAutoplayer::PlayRound(DunkGameController& game) {
     const float cameraY = camera != nullptr ? camera->entity().transform().position().y : 0.0f;
     const float half = camera != nullptr ? camera->orthographicSize : 5.0f;
     const float ceiling = cameraY + half - 0.75f;
-    const float floor = cameraY - half + 0.6f + kFloorClearance;
+    const float floor = FloorTop(world, cameraY - half + 0.6f) + kFloorClearance;
 
     // The target: the nearest open hoop ahead whose opening is not under another hoop.
     const std::vector<Hoop> hoops = Hoops(game);

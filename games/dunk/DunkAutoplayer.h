@@ -23,7 +23,7 @@ class DunkAutoplayer : public Autoplayer {
     static bool LandingX(float x, float y, float vx, float vy, float g, float level, float& out);
 
   private:
-    void PlayRound(DunkGameController& game);
+    void PlayRound(DunkGameController& game, const engine::World& world);
 
     double waitUntil_ = 0.0;  // real seconds: the player's reaction to a new screen
     int lastState_ = -1;

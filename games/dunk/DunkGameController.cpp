@@ -128,7 +128,7 @@ void DunkGameController::Win() {
 }
 
 void DunkGameController::Lose() {
-    if (feedback) feedback->OnDeath();
+    SignalDeath();
     RegeneratePositionHole();
     dialogLose->ShowDialog(true);
 }
@@ -138,8 +138,17 @@ void DunkGameController::TriggerBirdDie() {
     StartDelayedDeath();
 }
 
+void DunkGameController::SignalDeath() {
+    // One hit per play: a delayed death has had it at its contact already.
+    if (signalledPlay_ == play_ + 1) return;
+    signalledPlay_ = play_ + 1;
+    if (feedback) feedback->OnDeath();
+}
+
 void DunkGameController::StartDelayedDeath() {
     if (IsRunning(deathRoutine_)) return;
+    // The player hears and sees the death at the contact, not when the dialog comes.
+    SignalDeath();
     deathRoutine_ = StartRoutine(IDelayBirdDie(play_));
 }
 

@@ -129,6 +129,8 @@ class DunkGameController : public engine::Behaviour {
 
   private:
     engine::Routine IDelayBirdDie(std::uint64_t play);
+    // The hit sound, flash and shake of a death, through feedback.
+    void SignalDeath();
     // The group template for TYPE and the height range, or an error naming what is missing.
     GroupHole* CloneGroup(int type);
 
@@ -140,6 +142,8 @@ class DunkGameController : public engine::Behaviour {
     // One delayed death at a time, and only for the play it was started in.
     engine::RoutineHandle deathRoutine_;
     std::uint64_t play_ = 0;
+    // play_ + 1 once the death of this play has had its feedback; 0 before any.
+    std::uint64_t signalledPlay_ = 0;
 };
 
 }  // namespace GameDunk
