@@ -1,5 +1,6 @@
 // The boot and splash controllers: the frame rate, the one move to the game, the splash delay
-// with and without remote configuration, and the shipped splash scene opened first.
+// with and without remote configuration, the shipped splash scene opened first, and the dump of
+// scenes without a navigation root.
 #include <cmath>
 #include <nlohmann/json.hpp>
 
