@@ -1,11 +1,13 @@
 // The boot and splash controllers: the frame rate, the one move to the game, the splash delay
-// with and without remote configuration, and the shipped splash scene opened first.
+// with and without remote configuration, the shipped splash scene opened first, and the dump of
+// scenes without a navigation root.
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
 #include "framework/NavigationScene.h"
 #include "shell/InitializeController.h"
+#include "shell/StateDump.h"
 #include "tests/framework_fixture.h"
 #include "tests/harness_support.h"
 
@@ -144,6 +146,21 @@ TEST(SplashScene, OpensFirstAndHandsOverToTheBirdGameAfterTheDefaultDelay) {
     EXPECT_EQ(after["logErrors"], 0);
     EXPECT_EQ(after["controllers"][0]["gameState"], "IDLE")
         << "the bird game waits for its first tap";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BootSplashTest, TheDumpShowsASceneWithoutANavigationRootWhileOneOfItsRootsIsActive) {
+    WriteScene("Plain", Json::array({Json{{"name", "A"}, {"active", false}},
+                                     Json{{"name", "B"}, {"active", false}}}));
+    StartWorld();
+    Shell::AddDumpSections(world());
+    Frames(1);
+    EXPECT_EQ(world().DumpState()["scenes"][0]["rootShown"], false);
+    world().FindEntity("B")->SetActive(true);
+    EXPECT_EQ(world().DumpState()["scenes"][0]["rootShown"], true);
 }
 
 }  // namespace

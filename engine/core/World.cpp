@@ -881,8 +881,7 @@ Json World::DumpState() const {
     j["frame"] = frameCount_;
     j["time"] = realTime_;
     j["gameTime"] = gameTime_;
-    // The scale the clocks run at (0 while something holds the game), the game's own, and who holds
-    // it.
+    // The scale the clocks run at (0 while the game is held), the game's own, and its holders.
     j["timeScale"] = timeHolders_.empty() ? timeScale_ : 0.0f;
     j["gameTimeScale"] = timeScale_;
     j["timeHeldBy"] = timeHolders_;
