@@ -9,7 +9,7 @@
 
 namespace Shell {
 
-// GAMES add their controllers to the "controllers" list, in order.
-void AddDumpSections(engine::World& world, std::vector<ControllerDumper> games);
+// GAMES add their controllers to the "controllers" list, in order (none: an empty list).
+void AddDumpSections(engine::World& world, std::vector<ControllerDumper> games = {});
 
 }  // namespace Shell
