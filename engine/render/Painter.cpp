@@ -50,7 +50,8 @@ Painter::Painter(RenderModule& module, SDL_Renderer* renderer, int width, int he
       renderer_(renderer),
       width_(width),
       height_(height),
-      box_{0, 0, width, height, 1.0f} {}
+      box_{0, 0, width, height, 1.0f},
+      prescaled_(renderer) {}
 
 void Painter::Clear(Color color) {
     const SDL_Rect area{box_.x, box_.y, box_.w, box_.h};
@@ -64,11 +65,25 @@ void Painter::Clear(Color color) {
 void Painter::DrawTexture(SDL_Texture* texture, const Rect& src, const ScreenQuad& quad,
                           Color color, bool flipX, bool flipY) {
     const Rect& r = quad.rect;
-    DrawPiece(texture, src, {r.x, r.y, r.x + r.w, r.y + r.h}, quad, color, flipX, flipY);
+    DrawPiece(texture, nullptr, src, {r.x, r.y, r.x + r.w, r.y + r.h}, quad, color, flipX, flipY);
 }
 
-void Painter::DrawPiece(SDL_Texture* texture, const Rect& src, const Edges& e,
-                        const ScreenQuad& quad, Color color, bool flipX, bool flipY) {
+// Software blending of a fully opaque pixel at full colour and alpha leaves the source
+// pixel itself (the blend tests check SDL's blitters for it): such pieces are copied, which
+// SDL does many times faster than its per-pixel blend between differing formats.
+bool Painter::DrawsAsCopy(SDL_Texture* texture, const SpriteTexture* pixels, Color color) const {
+    if (pixels == nullptr || !prescaled_.software()) return false;
+    if (math::ColorByte(color.r) != 255 || math::ColorByte(color.g) != 255 ||
+        math::ColorByte(color.b) != 255 || math::ColorByte(color.a) != 255)
+        return false;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return false;
+    return pixels->opaque();
+}
+
+void Painter::DrawPiece(SDL_Texture* texture, const SpriteTexture* pixels, const Rect& src,
+                        const Edges& e, const ScreenQuad& quad, Color color, bool flipX,
+                        bool flipY) {
     if (texture == nullptr || color.a <= 0.0f || e.right <= e.left || e.top <= e.bottom) return;
     if (src.w <= 0.0f || src.h <= 0.0f) return;
     const bool turned = std::fabs(quad.angle) > 1e-4f;
@@ -99,7 +114,24 @@ void Painter::DrawPiece(SDL_Texture* texture, const Rect& src, const Edges& e,
     SDL_SetTextureAlphaMod(texture, math::ColorByte(color.a));
     ++drawCalls_;
     if (!turned && !flipX && !flipY) {
+        SDL_Texture* scaled =
+            pixels == nullptr ? nullptr : prescaled_.Find(texture, pixels->surface(), source, dst);
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        SDL_GetTextureBlendMode(texture, &blend);
+        const SDL_BlendMode use =
+            blend == SDL_BLENDMODE_BLEND && DrawsAsCopy(texture, pixels, color) ? SDL_BLENDMODE_NONE
+                                                                                : blend;
+        if (scaled != nullptr) {
+            SDL_SetTextureBlendMode(scaled, use);
+            SDL_SetTextureColorMod(scaled, math::ColorByte(color.r), math::ColorByte(color.g),
+                                   math::ColorByte(color.b));
+            SDL_SetTextureAlphaMod(scaled, math::ColorByte(color.a));
+            SDL_RenderCopyF(renderer_, scaled, nullptr, &dst);
+            return;
+        }
+        if (use != blend) SDL_SetTextureBlendMode(texture, use);
         SDL_RenderCopyF(renderer_, texture, &source, &dst);
+        if (use != blend) SDL_SetTextureBlendMode(texture, blend);
         return;
     }
     const SDL_FPoint center{TargetX(quad.pivot.x) - dst.x, TargetY(quad.pivot.y) - dst.y};
@@ -110,7 +142,9 @@ void Painter::DrawPiece(SDL_Texture* texture, const Rect& src, const Edges& e,
 
 void Painter::DrawSprite(const Sprite& sprite, const Rect& src, const ScreenQuad& quad, Color color,
                          bool flipX, bool flipY) {
-    DrawTexture(module_.TextureOf(sprite.texture), src, quad, color, flipX, flipY);
+    const Rect& r = quad.rect;
+    DrawPiece(module_.TextureOf(sprite.texture), sprite.texture.get(), src,
+              {r.x, r.y, r.x + r.w, r.y + r.h}, quad, color, flipX, flipY);
 }
 
 void Painter::DrawSliced(const Sprite& sprite, const ScreenQuad& quad, Color color,
@@ -143,7 +177,8 @@ void Painter::DrawSliced(const Sprite& sprite, const ScreenQuad& quad, Color col
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            DrawPiece(texture, src, {dx[col], dy[row + 1], dx[col + 1], dy[row]}, quad, color);
+            DrawPiece(texture, sprite.texture.get(), src,
+                      {dx[col], dy[row + 1], dx[col + 1], dy[row]}, quad, color);
         }
     }
 }
@@ -171,7 +206,7 @@ void Painter::DrawTiled(const Sprite& sprite, const ScreenQuad& quad, Color colo
             const float fx = std::min(1.0f, (x1 - x0) / tileSize.x);
             // A partial tile shows the sprite's left and bottom part.
             const Rect src{s.x, s.y + s.h * (1.0f - fy), s.w * fx, s.h * fy};
-            DrawPiece(texture, src, {x0, y0, x1, y1}, quad, color);
+            DrawPiece(texture, sprite.texture.get(), src, {x0, y0, x1, y1}, quad, color);
         }
     }
 }
@@ -185,7 +220,7 @@ void Painter::DrawUv(const Sprite& sprite, const Rect& uv, const ScreenQuad& qua
             const Rect src{s.x + u0 * s.w, s.y + (1.0f - v1) * s.h, (u1 - u0) * s.w,
                            (v1 - v0) * s.h};
             const Edges edges{d.x + fx0 * d.w, d.y + fy0 * d.h, d.x + fx1 * d.w, d.y + fy1 * d.h};
-            DrawPiece(texture, src, edges, quad, color);
+            DrawPiece(texture, sprite.texture.get(), src, edges, quad, color);
         });
     });
 }

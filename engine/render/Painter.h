@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/PrescaledCache.h"
 #include "engine/render/Sprite.h"
 
 struct SDL_Renderer;
@@ -81,8 +82,11 @@ class Painter {
     struct Edges {
         float left, bottom, right, top;
     };
-    void DrawPiece(SDL_Texture* texture, const Rect& src, const Edges& edges,
-                   const ScreenQuad& quad, Color color, bool flipX = false, bool flipY = false);
+    // PIXELS: the sprite texture behind TEXTURE, when there is one.
+    void DrawPiece(SDL_Texture* texture, const SpriteTexture* pixels, const Rect& src,
+                   const Edges& edges, const ScreenQuad& quad, Color color, bool flipX = false,
+                   bool flipY = false);
+    bool DrawsAsCopy(SDL_Texture* texture, const SpriteTexture* pixels, Color color) const;
     float TargetX(float x) const { return static_cast<float>(box_.x) + x * box_.scale; }
     float TargetY(float y) const {
         return static_cast<float>(box_.y) + (static_cast<float>(height_) - y) * box_.scale;
@@ -93,6 +97,7 @@ class Painter {
     int width_;
     int height_;
     Letterbox box_;
+    PrescaledCache prescaled_;
     int drawCalls_ = 0;
 };
 

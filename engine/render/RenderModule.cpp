@@ -91,6 +91,7 @@ RenderModule::RenderModule(const RenderOptions& options)
 }
 
 RenderModule::~RenderModule() {
+    painter_.reset();  // its scaled copies are the renderer's textures
     for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.second);
     for (auto& [key, texture] : ownedTextures_) SDL_DestroyTexture(texture);
     for (auto& [key, font] : fonts_) {

@@ -59,6 +59,26 @@ SDL_Surface* SpriteTexture::surface() const {
     return surface_;
 }
 
+bool SpriteTexture::opaque() const {
+    if (opaque_ < 0) {
+        const SDL_Surface* s = surface();
+        bool all = s != nullptr && s->format->BytesPerPixel == 4 && s->format->Amask != 0;
+        for (int y = 0; all && y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const unsigned char*>(s->pixels) +
+                static_cast<std::ptrdiff_t>(y) * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                if ((row[x] & s->format->Amask) != s->format->Amask) {
+                    all = false;
+                    break;
+                }
+            }
+        }
+        opaque_ = all ? 1 : 0;
+    }
+    return opaque_ == 1;
+}
+
 void SpriteTexture::SetDecodeOnFirstDraw(bool wait) {
     g_decodeOnFirstDraw = wait;
 }

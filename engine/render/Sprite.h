@@ -33,6 +33,8 @@ class SpriteTexture {
     SDL_Surface* surface() const;
     int width() const { return width_; }
     int height() const { return height_; }
+    // Whether every pixel is fully opaque (looked at once, when first asked).
+    bool opaque() const;
 
     // A texture of one solid colour (tests, placeholders).
     static std::shared_ptr<const SpriteTexture> Solid(int width, int height, Color color);
@@ -46,6 +48,7 @@ class SpriteTexture {
     std::string file_;
     mutable SDL_Surface* surface_ = nullptr;
     mutable bool waiting_ = false;  // pixels still to be read from file_
+    mutable int opaque_ = -1;       // unknown, no, yes
     int width_ = 0;
     int height_ = 0;
 };

@@ -1,0 +1,99 @@
+// The software renderer's shortcuts give the very pixels of its plain route: an opaque piece
+// at full colour copied instead of blended, and a scaled piece crossing the target's edge drawn
+// from a kept scaled copy.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+
+#include "engine/render/PrescaledCache.h"
+
+namespace {
+
+struct Target {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    Target(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~Target() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+};
+
+SDL_Surface* Noise(int w, int h, std::uint32_t seed, bool opaque) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    std::mt19937 rng(seed);
+    auto* p = static_cast<std::uint32_t*>(s->pixels);
+    for (int i = 0; i < w * h; ++i) p[i] = rng() | (opaque ? s->format->Amask : 0u);
+    return s;
+}
+
+void Fill(Target& t, std::uint32_t seed) {
+    SDL_Surface* n = Noise(t.surface->w, t.surface->h, seed, false);
+    SDL_BlitSurface(n, nullptr, t.surface, nullptr);
+    SDL_FreeSurface(n);
+}
+
+bool SamePixels(const SDL_Surface* a, const SDL_Surface* b) {
+    for (int y = 0; y < a->h; ++y) {
+        if (std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                        static_cast<const char*>(b->pixels) + y * b->pitch, 4 * a->w) != 0)
+            return false;
+    }
+    return true;
+}
+
+struct Case {
+    SDL_Rect src;
+    SDL_FRect dst;
+};
+// Unscaled and scaled (down, up, uneven), inside the target and across each of its edges.
+const Case kCases[] = {
+    {{0, 0, 64, 48}, {10, 10, 64, 48}},   {{0, 0, 64, 48}, {-20, -7, 64, 48}},
+    {{0, 0, 64, 48}, {5, 6, 31, 23}},     {{3, 2, 57, 41}, {7, 9, 100, 77}},
+    {{0, 0, 64, 48}, {-13, 4, 96, 50}},   {{0, 0, 64, 48}, {80, 70, 47, 33}},
+    {{5, 0, 20, 48}, {30, -40, 20, 150}}, {{0, 0, 64, 48}, {-5, -5, 130, 110}},
+};
+
+TEST(RenderCopy, OpaquePiecesCopiedAndScaledCopiesGiveTheBlendedPixels) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    for (const bool opaque : {true, false}) {
+        SDL_Surface* art = Noise(64, 48, 7, opaque);
+        int index = 0;
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(::testing::Message() << "case " << index++ << (opaque ? " opaque" : ""));
+            Target plain(120, 100);
+            Target quick(120, 100);
+            Fill(plain, 3);
+            Fill(quick, 3);
+            SDL_Texture* a = SDL_CreateTextureFromSurface(plain.renderer, art);
+            SDL_Texture* b = SDL_CreateTextureFromSurface(quick.renderer, art);
+            SDL_SetTextureBlendMode(a, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopyF(plain.renderer, a, &c.src, &c.dst);
+            // The quick route: a kept scaled copy where one is made, a copy for opaque pixels.
+            engine::PrescaledCache cache(quick.renderer);
+            ASSERT_TRUE(cache.software());
+            const SDL_BlendMode use = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            if (SDL_Texture* scaled = cache.Find(b, art, c.src, c.dst)) {
+                SDL_SetTextureBlendMode(scaled, use);
+                SDL_RenderCopyF(quick.renderer, scaled, nullptr, &c.dst);
+            } else {
+                SDL_SetTextureBlendMode(b, use);
+                SDL_RenderCopyF(quick.renderer, b, &c.src, &c.dst);
+            }
+            EXPECT_TRUE(SamePixels(plain.surface, quick.surface));
+            SDL_DestroyTexture(a);
+            SDL_DestroyTexture(b);
+        }
+        SDL_FreeSurface(art);
+    }
+}
+
+}  // namespace
