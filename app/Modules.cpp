@@ -106,8 +106,9 @@ void InstallModules(engine::World& world, const AppOptions& options) {
     SetWindowProvided(!renderer.headless());
     SetScreenshotFunction([](const std::string& path, std::string& error) {
         engine::RenderModule* r = engine::RenderModule::Instance();
-        if (r == nullptr || !r->SaveScreenshot(path)) {
-            error = "--screenshot: cannot write " + path;
+        std::string why = "nothing is drawn";
+        if (r == nullptr || !r->SaveScreenshot(path, why)) {
+            error = "--screenshot: cannot write " + path + ": " + why;
             return false;
         }
         return true;

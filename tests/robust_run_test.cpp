@@ -144,6 +144,8 @@ TEST_F(RobustRun, AFailedWriteOfAnOutputIsAnErrorAndANonZeroExit) {
          "soary: --events: writing /dev/full failed: No space left on device"},
         {"--dump-state", "/dev/full",
          "soary: --dump-state: cannot write /dev/full: No space left on device"},
+        {"--screenshot", "/dev/full",
+         "soary: --screenshot: cannot write /dev/full: No space left on device"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
