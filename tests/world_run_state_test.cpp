@@ -8,6 +8,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenModule.h"
@@ -68,8 +69,11 @@ TEST_F(RunStateTest, TwoWorldsAliveAtOnceKeepTheirOwn) {
     engine::World first(Config("first-assets"));
     ChangeEverything();
     engine::TweenModule::Install(first);
+    engine::Camera* camera = first.CreateEntity("Camera")->AddBehaviour<engine::Camera>();
+    ASSERT_EQ(engine::Camera::main(), camera);
     engine::World second(Config("second-assets"));  // the current world from here on
     ExpectFresh("second-assets");
+    EXPECT_EQ(engine::Camera::main(), nullptr) << "the first world's camera is not this one's";
     EXPECT_EQ(first.assetsRoot(), "elsewhere");
     EXPECT_TRUE(first.timeHeld()) << "the first world's ad is still up over it";
     EXPECT_NE(engine::FindModule<engine::TweenModule>(first), nullptr);
