@@ -43,7 +43,7 @@ EMSCRIPTEN_KEEPALIVE const char* soary_dump_state() {
 
 // The page's back button: the back action, as Escape is.
 EMSCRIPTEN_KEEPALIVE void soary_back() {
-    if (engine::InputModule* input = engine::InputModule::Instance()) input->Back();
+    if (engine::InputModule* input = engine::FindModule<engine::InputModule>()) input->Back();
 }
 
 // Whether the game is paused as an app in the background (the page hidden).

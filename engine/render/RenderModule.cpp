@@ -21,8 +21,6 @@
 namespace engine {
 namespace {
 
-RenderModule* g_instance = nullptr;
-
 // One thing drawn in the world pass, with its sort key: a sprite renderer or another kind's item.
 struct WorldItem {
     int order;
@@ -58,10 +56,6 @@ std::string SavePng(SDL_Surface* surface, const std::string& path) {
 RenderModule& RenderModule::Install(World& world, const RenderOptions& options) {
     Sprite::RegisterLoader();
     return *world.AddModule(std::make_unique<RenderModule>(options));
-}
-
-RenderModule* RenderModule::Instance() {
-    return g_instance;
 }
 
 RenderModule::RenderModule(const RenderOptions& options)
@@ -108,7 +102,6 @@ RenderModule::RenderModule(const RenderOptions& options)
     if (renderer_ != nullptr) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     painter_ = std::make_unique<Painter>(*this, renderer_, options_.width, options_.height);
     Screen::SetSize(options_.width, options_.height);
-    g_instance = this;
 }
 
 RenderModule::~RenderModule() {
@@ -124,10 +117,7 @@ RenderModule::~RenderModule() {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    if (g_instance == this) {
-        g_instance = nullptr;
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    }
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 void RenderModule::Render() {

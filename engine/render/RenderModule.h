@@ -49,8 +49,6 @@ class RenderModule final : public WorldModule {
     // the screen size. On failure to open a window it logs the SDL error and falls back
     // to the offscreen target.
     static RenderModule& Install(World& world, const RenderOptions& options = {});
-    // The installed module, or none.
-    static RenderModule* Instance();
 
     explicit RenderModule(const RenderOptions& options);
     ~RenderModule() override;
