@@ -230,7 +230,7 @@ TEST_F(RobustRun, BadGameDataIsOneLineNamingIt) {
          "disabled"},
         {"an unset bird reference", "scenes/SoaryBird.json", "{BirdGameController}/fields/bird",
          nullptr, 0,
-         "BirdGameController.onClick on 'GameController': a reference to a "
+         "BirdGameController.onClick on 'GameController': a reference of type "
          "GameBird::BirdController is not set or its object is gone; the behaviour is disabled"},
         {"a position beyond the float range", "scenes/SoaryBird.json",
          "{BirdGameController}../transform/position", Json::array({3.5e38, 0}), 1,
