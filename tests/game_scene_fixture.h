@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/AppHooks.h"
 #include "app/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -17,10 +16,7 @@ namespace testing_support {
 
 class GameSceneFixture : public ::testing::Test {
   protected:
-    void TearDown() override {
-        world_.reset();
-        ResetAppHooks();
-    }
+    void TearDown() override { world_.reset(); }
 
     // Opens SCENE with SEED and runs a few frames so that it has started; the controller of
     // type GAME, or none (a failed expectation names the load error).
