@@ -127,7 +127,7 @@ InstalledModules InstallModules(engine::World& world, const AppOptions& options)
     }
 
     // --- games: their sections of the state dump ---
-    Shell::AddDumpSections(world, {GameBird::DumpControllers, GameDunk::DumpControllers});
+    shell::AddDumpSections(world, {GameBird::DumpControllers, GameDunk::DumpControllers});
     return installed;
 }
 
