@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -42,7 +43,7 @@ class GameSceneFixture : public ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world_->Frame();
     }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+    void Seconds(double s) { Frames(static_cast<int>(std::lround(s * 60.0))); }
 
     void Tap() {
         engine::InputModule::Instance()->Tap();

@@ -28,6 +28,9 @@ ROOT = Path(__file__).resolve().parent.parent
 BUILD = ROOT / "build" / "release"
 SOURCE_DIRS = ("engine", "services", "framework", "shell", "games", "audio", "screen", "ads",
                "analytics", "app", "tests", "bench")
+# Findings in our own headers count too (the one unit that includes a header reports it).
+HEADERS = ("^" + re.sub(r"([.\[\]()*+?{}|^$\\])", r"\\\1", str(ROOT)) + "/(" +
+           "|".join(SOURCE_DIRS) + ")/")
 FINDING = re.compile(r"^[^ ]+:[0-9]+:[0-9]+: (warning|error):", re.M)
 # clang does not know the GCC-only -Wno-restrict of our flags.
 EXTRA = ["-Wno-unknown-warning-option"]
@@ -85,8 +88,8 @@ def check(entry, cache, salt):
     if key is not None and (cache / key).exists():
         return rel, None, True
     result = subprocess.run(
-        ["clang-tidy", "-p", str(BUILD), "--quiet", *[f"--extra-arg={a}" for a in EXTRA],
-         entry["file"]],
+        ["clang-tidy", "-p", str(BUILD), "--quiet", f"--header-filter={HEADERS}",
+         *[f"--extra-arg={a}" for a in EXTRA], entry["file"]],
         cwd=ROOT, capture_output=True, text=True)
     if result.returncode != 0 or FINDING.search(result.stdout):
         # Without the "N warnings generated." count lines of the headers outside our tree.
