@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppHooks.h"
 #include "app/AppOptions.h"
 #include "app/BrowserLoop.h"
 #include "app/DataDirLock.h"
@@ -29,6 +28,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
+#include "services/Settings.h"
 
 namespace {
 
@@ -224,20 +224,16 @@ int Run(const AppOptions& options) {
     // How many error lines the run wrote: a harness check that nothing went wrong.
     world->AddDumpSection("logErrors", [] { return engine::Json(engine::Log::ErrorCount()); });
     auto* driver = world->AddModule(std::make_unique<HarnessDriver>(std::move(script)));
-    InstallModules(*world, options);
-    if (!StartupError().empty()) {
-        const int status = Fail(kExitBadInput, StartupError());
-        ResetAppHooks();
-        return status;
-    }
+    InstalledModules modules = InstallModules(*world, options);
+    if (!modules.startupError.empty()) return Fail(kExitBadInput, modules.startupError);
+    driver->SetScriptTarget(std::move(modules.scriptTarget));
 
-    if (!options.services.empty() && !GetServicesLoader()(options.services, error)) {
+    if (!options.services.empty() && !services::LoadSettingsFile(options.services, error)) {
         return Fail(kExitBadInput, error);
     }
-    if (options.autoplay) driver->SetAutoplayer(GetAutoplayFactory()(*world));
-    if (!options.headless && !WindowProvided()) {
-        return Fail(kExitFailed,
-                    "the game window is not available yet (no render module); try --headless");
+    if (options.autoplay) driver->SetAutoplayer(MakeAutoplayer());
+    if (!options.headless && modules.renderer->headless()) {
+        return Fail(kExitFailed, "the game window cannot be opened (see the log); try --headless");
     }
 
     const auto& build = world->BuildList();
@@ -259,13 +255,15 @@ int Run(const AppOptions& options) {
     int status = 0;
     std::string loadError = world->loadError();
     if (!options.screenshot.empty() && loadError.empty()) {
-        if (!GetScreenshotFunction()(options.screenshot, error)) status = Fail(kExitFailed, error);
+        std::string why = "nothing is drawn";
+        if (!modules.renderer->SaveScreenshot(options.screenshot, why))
+            status =
+                Fail(kExitFailed, "--screenshot: cannot write " + options.screenshot + ": " + why);
     }
     if (!options.dumpState.empty() && !WriteDump(*world, options.dumpState, error)) {
         status = Fail(kExitFailed, error);
     }
     world.reset();
-    ResetAppHooks();
     if (!CloseOutputs()) status = kExitFailed;
     if (!loadError.empty()) return Fail(kExitFailed, loadError);
     return status;

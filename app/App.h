@@ -3,5 +3,5 @@
 #pragma once
 
 // 0: a normal end. 1: the run failed (a bad scene, a missing asset, an output that could not
-// be written, an option whose part is not available). 2: bad arguments, script or settings.
+// be written, no window to play in). 2: bad arguments, script or settings.
 int RunApp(int argc, char** argv);

@@ -66,7 +66,7 @@ EMSCRIPTEN_KEEPALIVE const char* soary_button_point(const char* name) {
     for (engine::Button* b : engine::World::Get().FindObjectsOfType<engine::Button>(true)) {
         auto* rect = b->GetBehaviour<engine::RectTransform>();
         if (b->entity().name() != name || !b->IsInteractable() || rect == nullptr) continue;
-        const auto corners = rect->GetWorldCorners();
+        const auto corners = rect->worldCorners();
         const float x = (corners[0].x + corners[2].x) * 0.5f / engine::Screen::width();
         const float y = 1.0f - (corners[0].y + corners[2].y) * 0.5f / engine::Screen::height();
         text = engine::Json::array({x, y}).dump();

@@ -53,7 +53,7 @@ void HarnessDriver::Fire(const ScriptCommand& c) {
         default:
             break;
     }
-    ScriptTarget* target = GetScriptTarget();
+    ScriptTarget* target = target_.get();
     if (target == nullptr) {
         engine::Log::Error(what + ": no input module to deliver it to");
         return;

@@ -5,14 +5,16 @@
 #include <memory>
 #include <vector>
 
-#include "app/AppHooks.h"
 #include "app/Script.h"
+#include "app/ScriptTarget.h"
 #include "engine/core/World.h"
+#include "framework/Autoplayer.h"
 
 class HarnessDriver : public engine::WorldModule {
   public:
     explicit HarnessDriver(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
 
+    void SetScriptTarget(std::unique_ptr<ScriptTarget> target) { target_ = std::move(target); }
     void SetAutoplayer(std::unique_ptr<Autoplayer> player) { autoplayer_ = std::move(player); }
     void Input() override;
 
@@ -21,5 +23,6 @@ class HarnessDriver : public engine::WorldModule {
 
     std::vector<ScriptCommand> commands_;
     std::vector<bool> fired_;
+    std::unique_ptr<ScriptTarget> target_;
     std::unique_ptr<Autoplayer> autoplayer_;
 };

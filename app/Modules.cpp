@@ -8,13 +8,11 @@
 #include <string>
 #include <system_error>
 
-#include "app/AppHooks.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Log.h"
 #include "engine/host/QuitConfirmation.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/render/RenderModule.h"
 #include "engine/tween/TweenModule.h"
 #include "games/bird/BirdAutoplayer.h"
 #include "games/bird/BirdDump.h"
@@ -74,10 +72,11 @@ class OnScreenAutoplayer final : public Autoplayer {
 
 }  // namespace
 
-void InstallModules(engine::World& world, const AppOptions& options) {
+InstalledModules InstallModules(engine::World& world, const AppOptions& options) {
+    InstalledModules installed;
     // --- input (InputModule): mouse, touch, keys, accelerometer ---
     engine::InputModule& input = engine::InputModule::Install(world);
-    SetScriptTarget(std::make_unique<InputScriptTarget>(input));
+    installed.scriptTarget = std::make_unique<InputScriptTarget>(input);
     // A shown ad takes the back action before the game (and the host's confirmation) can; under
     // an ad or the quit confirmation nothing is dragged.
     input.SetOverlay(
@@ -100,17 +99,7 @@ void InstallModules(engine::World& world, const AppOptions& options) {
         render.width = 1080;  // drawn at the reference resolution, letterboxed into the window
         render.height = 1920;
     }
-    engine::RenderModule& renderer = engine::RenderModule::Install(world, render);
-    SetWindowProvided(!renderer.headless());
-    SetScreenshotFunction([](const std::string& path, std::string& error) {
-        engine::RenderModule* r = engine::FindModule<engine::RenderModule>();
-        std::string why = "nothing is drawn";
-        if (r == nullptr || !r->SaveScreenshot(path, why)) {
-            error = "--screenshot: cannot write " + path + ": " + why;
-            return false;
-        }
-        return true;
-    });
+    installed.renderer = &engine::RenderModule::Install(world, render);
 
     // --- platform services (services/): the simulated SDKs ---
     // A new world has fresh SDKs with the defaults of a healthy online device (their state is
@@ -125,17 +114,18 @@ void InstallModules(engine::World& world, const AppOptions& options) {
         if (!services::LoadBuildSettingsFile(path, error)) {
             std::error_code ec;
             if (std::filesystem::exists(path, ec)) {
-                SetStartupError(error);
+                installed.startupError = error;
             } else {
                 engine::Log::Error(error + "; the ads and attribution stay off");
             }
         }
     }
-    SetServicesLoader([](const std::string& path, std::string& error) {
-        return services::LoadSettingsFile(path, error);
-    });
 
-    // --- game: the built-in player of --autoplay, and the app's state dump sections ---
-    SetAutoplayFactory([](engine::World&) { return std::make_unique<OnScreenAutoplayer>(); });
-    Shell::AddDumpSections(world, {GameBird::DumpControllers, GameDunk::DumpControllers});
+    // --- games: their sections of the state dump ---
+    shell::AddDumpSections(world, {GameBird::DumpControllers, GameDunk::DumpControllers});
+    return installed;
+}
+
+std::unique_ptr<Autoplayer> MakeAutoplayer() {
+    return std::make_unique<OnScreenAutoplayer>();
 }

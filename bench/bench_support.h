@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "app/AppHooks.h"
 #include "app/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -51,14 +50,10 @@ struct GameRun {
         world = std::make_unique<engine::World>(config);
         AppOptions options;
         options.headless = true;
-        InstallModules(*world, options);
-        if (auto* r = engine::FindModule<engine::RenderModule>()) r->SetAlwaysRender(render);
+        InstallModules(*world, options).renderer->SetAlwaysRender(render);
         world->LoadSceneAdditive(scene.empty() ? world->BuildList().front() : scene);
     }
-    ~GameRun() {
-        world.reset();
-        ResetAppHooks();
-    }
+    ~GameRun() { world.reset(); }
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 

@@ -39,14 +39,14 @@ void SceneTransitionManager::Transition(Action onCross, Action onComplete) {
         return;
     }
     image->SetEnabled(true);
-    engine::Color opaque = image->GetColor();
+    engine::Color opaque = image->color;
     opaque.a = 1.0f;
     image->SetColor(opaque);
     engine::Color clear = opaque;
     clear.a = 0.0f;
     engine::Handle<engine::Image> target(image);
     engine::Tween::Colour(
-        *image, [target] { return target->GetColor(); },
+        *image, [target] { return target->color; },
         [target](engine::Color c) { target->SetColor(c); }, clear, duration)
         .OnComplete([target, onComplete = std::move(onComplete)] {
             if (target) target->SetEnabled(false);

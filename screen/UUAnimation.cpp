@@ -47,7 +47,7 @@ engine::TweenHandle UUAnimation::MakeTween() {
                 engine::Image* target = image.get();
                 target->SetAlpha(startAlpha);
                 return engine::Tween::Fade(
-                    *target, [target] { return target->GetColor(); },
+                    *target, [target] { return target->color; },
                     [target](engine::Color c) { target->SetColor(c); }, endAlpha, duration);
             }
             if (fadeTarget == FadeTarget::SpriteRenderer && spriteRender) {

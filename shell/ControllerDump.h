@@ -1,6 +1,6 @@
 // The part of the state dump's "controllers" list that every game controller shares. Each
 // game adds its controllers (its keys plus its own) through a ControllerDumper of its own;
-// the app hands them to Shell::AddDumpSections in the order they are listed.
+// the app hands them to shell::AddDumpSections in the order they are listed.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "framework/GameState.h"
 
-namespace Shell {
+namespace shell {
 
 // Appends the game's live controllers to LIST.
 using ControllerDumper = std::function<void(const engine::World& world, engine::Json& list)>;
@@ -36,10 +36,10 @@ engine::Json GameKeys(const Game& game, int obstacles) {
         {"birdVisible",
          game.bird && game.bird->spriteRenderer && game.bird->spriteRenderer->enabled()},
         {"obstacles", obstacles},
-        {"scoreLabel", game.txtScore ? game.txtScore->GetText() : ""},
+        {"scoreLabel", game.txtScore ? game.txtScore->text : ""},
         {"scoreLabelShown", game.txtScore && game.txtScore->isActiveAndEnabled()},
         {"birdPosition", BirdPosition(game)},
     };
 }
 
-}  // namespace Shell
+}  // namespace shell

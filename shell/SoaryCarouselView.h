@@ -7,7 +7,7 @@
 #include "shell/carousel/CarouselScrollView.h"
 #include "shell/carousel/CarouselScroller.h"
 
-class SoaryCarouselView : public Carousel::CarouselScrollView<CellData> {
+class SoaryCarouselView : public carousel::CarouselScrollView<CellData> {
     ENGINE_TYPE("SoaryCarouselView")
   public:
     void VisitFields(engine::FieldVisitor& v) override;
@@ -18,7 +18,7 @@ class SoaryCarouselView : public Carousel::CarouselScrollView<CellData> {
     // The position modulo the item count, with the sign of the position.
     float GetCurrentPosition() const;
 
-    engine::Handle<Carousel::CarouselScroller> scroller;
+    engine::Handle<carousel::CarouselScroller> scroller;
     engine::TemplateRef cellTemplate;
     int itemCount = -1;
 };

@@ -8,7 +8,7 @@
 #include "shell/UISpritesAnimation.h"
 #include "shell/carousel/CarouselScrollView.h"
 
-class SoaryCell : public Carousel::CarouselCell<CellData> {
+class SoaryCell : public carousel::CarouselCell<CellData> {
     ENGINE_TYPE("SoaryCell")
   public:
     struct AnimatorHash {

@@ -10,7 +10,7 @@
 #include "framework/NavigationScene.h"
 #include "screen/UIScrollImage.h"
 
-namespace Shell {
+namespace shell {
 
 namespace {
 
@@ -81,4 +81,4 @@ void AddDumpSections(engine::World& world, std::vector<ControllerDumper> games) 
     world.AddDumpSection("scrollImages", [&world] { return ScrollImages(world); });
 }
 
-}  // namespace Shell
+}  // namespace shell

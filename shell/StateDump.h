@@ -7,9 +7,9 @@
 
 #include "shell/ControllerDump.h"
 
-namespace Shell {
+namespace shell {
 
 // GAMES add their controllers to the "controllers" list, in order (none: an empty list).
 void AddDumpSections(engine::World& world, std::vector<ControllerDumper> games = {});
 
-}  // namespace Shell
+}  // namespace shell

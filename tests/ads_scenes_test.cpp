@@ -113,7 +113,7 @@ TEST_F(ScenesTest, ABannerIsABottomStripAndNoGameButtonLiesUnderIt) {
     Frames(1);
     engine::Entity* strip = world->FindEntity("BannerBackground");
     ASSERT_NE(strip, nullptr);
-    const auto band = strip->GetBehaviour<engine::RectTransform>()->GetWorldCorners();
+    const auto band = strip->GetBehaviour<engine::RectTransform>()->worldCorners();
     EXPECT_FLOAT_EQ(band[0].y, 0.0f) << "along the bottom of the screen";
     EXPECT_FLOAT_EQ(band[2].x - band[0].x, static_cast<float>(engine::Screen::width()));
     const float top = band[1].y;
@@ -131,7 +131,7 @@ TEST_F(ScenesTest, ABannerIsABottomStripAndNoGameButtonLiesUnderIt) {
         int checked = 0;
         for (engine::Button* b : world->FindObjectsOfType<engine::Button>(true)) {
             if (b->entity().scene() != loaded || !b->clickFeedback) continue;  // not tap areas
-            const auto corners = b->GetBehaviour<engine::RectTransform>()->GetWorldCorners();
+            const auto corners = b->GetBehaviour<engine::RectTransform>()->worldCorners();
             EXPECT_GE(std::min(corners[0].y, corners[3].y), top) << b->entity().name();
             ++checked;
         }

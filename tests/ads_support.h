@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -165,7 +166,7 @@ class ServicesTest : public ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world->Frame();
     }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+    void Seconds(double s) { Frames(static_cast<int>(std::lround(s * 60.0))); }
 
     // The analytics events in order, as "name" or "name:placement".
     std::vector<std::string> AnalyticsEvents() const {

@@ -23,8 +23,8 @@ TEST_F(BirdDialogsTest, AFirstLossWithZeroWritesNothing) {
     Lose(0);
     EXPECT_FALSE(engine::Prefs::HasKey("PREF_SOARY_BIRD_HS"));
     auto& d = *game().dialogLose;
-    EXPECT_EQ(d.txtScoreDialog->GetText(), "0");
-    EXPECT_EQ(d.txtHighScore->GetText(), "0");
+    EXPECT_EQ(d.txtScoreDialog->text, "0");
+    EXPECT_EQ(d.txtHighScore->text, "0");
 }
 
 TEST_F(BirdDialogsTest, OnlyAHigherScoreIsStoredAndShownAsTheBest) {
@@ -35,12 +35,12 @@ TEST_F(BirdDialogsTest, OnlyAHigherScoreIsStoredAndShownAsTheBest) {
     game().Retry();
     Lose(7);
     EXPECT_EQ(engine::Prefs::GetInt("PREF_SOARY_BIRD_HS"), 12);
-    EXPECT_EQ(game().dialogLose->txtScoreDialog->GetText(), "7");
-    EXPECT_EQ(game().dialogLose->txtHighScore->GetText(), "12");
+    EXPECT_EQ(game().dialogLose->txtScoreDialog->text, "7");
+    EXPECT_EQ(game().dialogLose->txtHighScore->text, "12");
     game().Retry();
     Lose(42);
     EXPECT_EQ(engine::Prefs::GetInt("PREF_SOARY_BIRD_HS"), 42);
-    EXPECT_EQ(game().dialogLose->txtHighScore->GetText(), "42");
+    EXPECT_EQ(game().dialogLose->txtHighScore->text, "42");
     EXPECT_FALSE(engine::Prefs::HasKey("PREF_SOARY_SPACE_HS"));
 }
 
@@ -68,13 +68,13 @@ TEST_F(BirdDialogsTest, APauseDialogFillsNothingButStillFreezesTime) {
     d.txtScoreDialog->SetText("keep");
     game().SetGameScore(30);
     d.ShowDialog(true);
-    EXPECT_EQ(d.txtScoreDialog->GetText(), "keep");
+    EXPECT_EQ(d.txtScoreDialog->text, "keep");
     EXPECT_TRUE(d.txtScoreMain->enabled());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_FALSE(engine::Prefs::HasKey("PREF_SOARY_BIRD_HS"));
     d.dialogType = DialogRetry::Type::DialogWin;
     d.ShowDialog(true);
-    EXPECT_EQ(d.txtScoreDialog->GetText(), "30");
+    EXPECT_EQ(d.txtScoreDialog->text, "30");
     EXPECT_FALSE(d.txtScoreMain->enabled());
     EXPECT_FALSE(engine::Prefs::HasKey("PREF_SOARY_BIRD_HS"));
 }

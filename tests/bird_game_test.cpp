@@ -171,7 +171,7 @@ TEST_F(BirdGameTest, PassingGapsScoresAndRecyclingKeepsTheRowWhole) {
     }
     EXPECT_GT(g.gameScore(), 3);
     EXPECT_GT(recycled, 3);
-    EXPECT_EQ(g.txtScore->GetText(), BirdGameController::FormatScore(g.gameScore()));
+    EXPECT_EQ(g.txtScore->text, BirdGameController::FormatScore(g.gameScore()));
 }
 
 TEST_F(BirdGameTest, TouchingAWallLosesRegeneratesAndFreezesTime) {
@@ -200,7 +200,7 @@ TEST_F(BirdGameTest, RetryGoesBackToIdleWithTheSameRow) {
     g.Retry();
     EXPECT_EQ(g.gameState(), GameState::IDLE);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
-    EXPECT_EQ(g.txtScore->GetText(), "00");
+    EXPECT_EQ(g.txtScore->text, "00");
     EXPECT_TRUE(g.dialogTap->IsVisible());
     EXPECT_FALSE(g.dialogLose->IsVisible());
     Seconds(1.5);
@@ -273,11 +273,11 @@ TEST_F(BirdGameTest, ARetryAfterAScoringPlayStartsTheNextPlayAtZero) {
     g.TapToPlay();
     g.SetGameScore(7);
     g.ValidateScoreText();
-    ASSERT_EQ(g.txtScore->GetText(), "07");
+    ASSERT_EQ(g.txtScore->text, "07");
     auto* wall = world().FindEntity("Ground")->GetBehaviour<engine::Collider2D>();
     g.bird->OnTriggerEnter2D(*wall);
     ASSERT_EQ(g.gameState(), GameState::FAIL);
     g.Retry();
     g.TapToPlay();
-    EXPECT_EQ(g.txtScore->GetText(), "00") << "the label the new play shows";
+    EXPECT_EQ(g.txtScore->text, "00") << "the label the new play shows";
 }

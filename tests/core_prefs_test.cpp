@@ -210,7 +210,7 @@ TEST_F(CorePrefs, ConcurrentWritersNeverFailAWrite) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "failed writes in one writer";
     }
-    EXPECT_NO_THROW(nlohmann::ordered_json::parse(ReadFile(path_)));
+    EXPECT_TRUE(nlohmann::ordered_json::accept(ReadFile(path_))) << "the file is whole JSON";
 }
 
 // A writer killed at any instant leaves a readable file holding the value it last finished

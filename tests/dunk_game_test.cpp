@@ -142,7 +142,7 @@ TEST_F(DunkGameTest, ABottomSensorKillsOneSecondLaterAndTapsInThatSecondDoNotBou
 
     g.Retry();
     EXPECT_EQ(g.gameState(), GameState::IDLE);
-    EXPECT_EQ(g.txtScore->GetText(), "00");
+    EXPECT_EQ(g.txtScore->text, "00");
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     Seconds(1.2);
     const engine::Vec3 home = player().transform().position();
@@ -180,7 +180,7 @@ TEST_F(DunkGameTest, APassFromAboveScoresOnceAndPlaysThePerfectEffect) {
     EXPECT_TRUE(player().effectPerfect->isPlaying());
     EXPECT_NEAR(player().effectPerfect->transform().position().x, player().transform().position().x,
                 0.1f);
-    EXPECT_EQ(g.txtScore->GetText(), "01");
+    EXPECT_EQ(g.txtScore->text, "01");
     Frames(12);
     player().ResetRigibody();  // hold the player below the net while the hoop fades
     Seconds(0.5);
@@ -416,7 +416,7 @@ TEST_F(DunkGameTest, SwitchesToggleTheStoredValuesAndAPointPlaysTheSwishOnlyWith
     EXPECT_EQ(g.btnSound->GetCurrentIndex(), 0);
     g.GainScore();
     EXPECT_EQ(calls, std::vector<std::string>{"play swish"});
-    EXPECT_EQ(g.txtScore->GetText(), "02");
+    EXPECT_EQ(g.txtScore->text, "02");
     engine::EventLog::RemoveListener(listener);
 }
 

@@ -138,7 +138,7 @@ TEST_F(WidgetsTest, GameStateGlyphFindsItsLabelAndSwitchesColour) {
     g->SetIndexState(7);
     EXPECT_EQ(g->GetCurrentColorIndex(), 1);
     g->SetText("hi");
-    EXPECT_EQ(g->txtMesh->GetText(), "hi");
+    EXPECT_EQ(g->txtMesh->text, "hi");
 }
 
 TEST_F(WidgetsTest, ClickingTheSelectedTabRaisesNothing) {

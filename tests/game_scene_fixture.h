@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
-#include "app/AppHooks.h"
 #include "app/Modules.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -17,10 +17,7 @@ namespace testing_support {
 
 class GameSceneFixture : public ::testing::Test {
   protected:
-    void TearDown() override {
-        world_.reset();
-        ResetAppHooks();
-    }
+    void TearDown() override { world_.reset(); }
 
     // Opens SCENE with SEED and runs a few frames so that it has started; the controller of
     // type GAME, or none (a failed expectation names the load error).
@@ -46,7 +43,7 @@ class GameSceneFixture : public ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world_->Frame();
     }
-    void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
+    void Seconds(double s) { Frames(static_cast<int>(std::lround(s * 60.0))); }
 
     void Tap() {
         engine::FindModule<engine::InputModule>()->Tap();

@@ -76,7 +76,7 @@ class WindowTest : public ::testing::Test {
 
     // The window point over the centre of BUTTON, through the letterbox as it is now.
     Vec2 WindowPointOf(const engine::Button& button) {
-        const auto c = button.GetBehaviour<engine::RectTransform>()->GetWorldCorners();
+        const auto c = button.GetBehaviour<engine::RectTransform>()->worldCorners();
         const Vec2 screen{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
         const engine::Letterbox& box = render_->painter().letterbox();
         return {box.x + screen.x * box.scale, box.y + (960.0f - screen.y) * box.scale};

@@ -156,7 +156,7 @@ TEST_F(BootSplashTest, TheDumpShowsASceneWithoutANavigationRootWhileOneOfItsRoot
     WriteScene("Plain", Json::array({Json{{"name", "A"}, {"active", false}},
                                      Json{{"name", "B"}, {"active", false}}}));
     StartWorld();
-    Shell::AddDumpSections(world());
+    shell::AddDumpSections(world());
     Frames(1);
     EXPECT_EQ(world().DumpState()["scenes"][0]["rootShown"], false);
     world().FindEntity("B")->SetActive(true);

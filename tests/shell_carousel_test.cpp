@@ -88,7 +88,7 @@ TEST_F(SpritesAnimationTest, FramesChangeEveryDurationOverCountAndKeepTheirFirst
 
 namespace {
 
-using Carousel::CarouselScroller;
+using carousel::CarouselScroller;
 using engine::Json;
 
 class CarouselSnapTest : public testing_support::WorldFixture {

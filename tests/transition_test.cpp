@@ -62,15 +62,15 @@ TEST_F(TransitionTest, HalfWayOnRealTimeAndCompletionWhenTheFadeEnds) {
     StartWith(1.0f);
     Start();
     EXPECT_TRUE(image_->enabled()) << "the overlay is drawn from the call on";
-    EXPECT_FLOAT_EQ(image_->GetColor().a, 1.0f);
-    EXPECT_FLOAT_EQ(image_->GetColor().r, 0.1f) << "only the alpha changes";
+    EXPECT_FLOAT_EQ(image_->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(image_->color.r, 0.1f) << "only the alpha changes";
 
     Frames(29);
     EXPECT_TRUE(crossAt_.empty());
     Frames(1);
     ASSERT_EQ(crossAt_.size(), 1u);
     EXPECT_NEAR(crossAt_[0] - startedAt_, 0.5, 1e-6);
-    EXPECT_NEAR(image_->GetColor().a, 0.5f, 1e-4f) << "half covered at the crossing";
+    EXPECT_NEAR(image_->color.a, 0.5f, 1e-4f) << "half covered at the crossing";
 
     Frames(29);
     EXPECT_TRUE(completeAt_.empty());
@@ -79,8 +79,8 @@ TEST_F(TransitionTest, HalfWayOnRealTimeAndCompletionWhenTheFadeEnds) {
     ASSERT_EQ(completeAt_.size(), 1u);
     EXPECT_NEAR(completeAt_[0] - startedAt_, 1.0, 1e-6);
     EXPECT_FALSE(image_->enabled()) << "disabled again when the fade ends";
-    EXPECT_FLOAT_EQ(image_->GetColor().a, 0.0f);
-    EXPECT_FLOAT_EQ(image_->GetColor().b, 0.3f);
+    EXPECT_FLOAT_EQ(image_->color.a, 0.0f);
+    EXPECT_FLOAT_EQ(image_->color.b, 0.3f);
 
     Frames(120);
     EXPECT_EQ(crossAt_.size(), 1u);
@@ -96,7 +96,7 @@ TEST_F(TransitionTest, PausedGameTimeStopsTheFadeButNotTheHalfWayCall) {
     EXPECT_NEAR(crossAt_[0] - startedAt_, 0.5, 1e-6);
     EXPECT_TRUE(completeAt_.empty());
     EXPECT_TRUE(image_->enabled());
-    EXPECT_FLOAT_EQ(image_->GetColor().a, 1.0f) << "the fade has not moved";
+    EXPECT_FLOAT_EQ(image_->color.a, 1.0f) << "the fade has not moved";
 
     world().SetTimeScale(0.5f);  // slowed: the 1 s fade now takes 2 s of real time
     Frames(119);
@@ -131,10 +131,10 @@ TEST_F(TransitionTest, WithoutCallbacksTheOverlayStillFlashesAndFades) {
     StartWith(1.0f);
     SceneTransitionManager::StartTranstion(nullptr, nullptr);
     EXPECT_TRUE(image_->enabled());
-    EXPECT_FLOAT_EQ(image_->GetColor().a, 1.0f);
+    EXPECT_FLOAT_EQ(image_->color.a, 1.0f);
     Frames(60);
     EXPECT_FALSE(image_->enabled());
-    EXPECT_FLOAT_EQ(image_->GetColor().a, 0.0f);
+    EXPECT_FLOAT_EQ(image_->color.a, 0.0f);
 }
 
 TEST_F(TransitionTest, SecondCallStartsAnotherFadeAndTheFirstToEndHidesTheOverlay) {
@@ -142,7 +142,7 @@ TEST_F(TransitionTest, SecondCallStartsAnotherFadeAndTheFirstToEndHidesTheOverla
     Start();
     Frames(30);
     Start();  // opaque again; the first fade keeps running
-    EXPECT_FLOAT_EQ(image_->GetColor().a, 1.0f);
+    EXPECT_FLOAT_EQ(image_->color.a, 1.0f);
     Frames(30);
     EXPECT_EQ(completeAt_.size(), 1u);
     EXPECT_FALSE(image_->enabled()) << "the first fade to finish disables the overlay";

@@ -85,7 +85,7 @@ TEST_F(UiTest, CanvasScalesFromTheReferenceResolution) {
     EXPECT_FLOAT_EQ(canvas->size().y, 1920.0f);
     // The Retry button sits 500 canvas units below the centre: 250 screen pixels.
     auto* retry = world_.FindEntity("Retry")->GetBehaviour<engine::RectTransform>();
-    const auto corners = retry->GetWorldCorners();
+    const auto corners = retry->worldCorners();
     EXPECT_FLOAT_EQ((corners[0].y + corners[2].y) * 0.5f, 480.0f - 250.0f);
     EXPECT_FLOAT_EQ(corners[2].x - corners[0].x, 150.0f);
 }
@@ -237,7 +237,7 @@ TEST_F(UiTest, RectTransformAnchorsAndStretch) {
     rt->pivot = {1, 1};
     rt->SetSizeDelta({200, 100});
     rt->SetAnchoredPosition({-10, -20});
-    const auto c = rt->GetWorldCorners();
+    const auto c = rt->worldCorners();
     EXPECT_FLOAT_EQ(c[2].x, 540.0f - 5.0f);  // canvas units are half a pixel here
     EXPECT_FLOAT_EQ(c[2].y, 960.0f - 10.0f);
     EXPECT_FLOAT_EQ(c[0].x, 540.0f - 5.0f - 100.0f);

@@ -6,7 +6,7 @@ SOARY_PACKAGES=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     libbox2d-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core xvfb xauth python3 python3-pil clang-format
+    fonts-dejavu-core xvfb xauth python3 python3-pil clang-format clang-tidy clang
 )
 
 # The fuzz preset (tools/fuzz.sh) also needs clang and its libFuzzer runtime.

@@ -117,7 +117,7 @@ std::vector<std::unique_ptr<Entity>>& SiblingsOf(Entity& e) {
 }
 }  // namespace
 
-int Transform::GetSiblingIndex() const {
+int Transform::siblingIndex() const {
     if (owner_.parent_ == nullptr && owner_.scene_ == nullptr) return 0;
     auto& list = SiblingsOf(owner_);
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -129,7 +129,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (owner_.parent_ == nullptr && owner_.scene_ == nullptr) return;
     auto& list = SiblingsOf(owner_);
-    const int from = GetSiblingIndex();
+    const int from = siblingIndex();
     const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     auto moving = std::move(list[from]);
     list.erase(list.begin() + from);

@@ -74,7 +74,7 @@ class Transform {
 
     void SetParent(Transform* parent, bool worldPositionStays = true);
     void SetSiblingIndex(int index);
-    int GetSiblingIndex() const;
+    int siblingIndex() const;
 
   private:
     // The loader and the world place new trees under their parents directly.

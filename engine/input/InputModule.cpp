@@ -84,7 +84,7 @@ void InputModule::Tap() {
         Vec2 at{Screen::width() * 0.5f, Screen::height() * 0.5f};
         if (Button* control = UIEventSystem::TapControl()) {
             if (auto* rt = control->GetBehaviour<RectTransform>()) {
-                const auto corners = rt->GetWorldCorners();
+                const auto corners = rt->worldCorners();
                 at = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
             }
         }

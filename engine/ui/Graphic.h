@@ -15,7 +15,6 @@ class Graphic : public Behaviour {
     Color color;                // "color"
     bool raycastTarget = true;  // "raycastTarget"
 
-    Color GetColor() const { return color; }
     void SetColor(Color c) { color = c; }
     void SetAlpha(float a) { color.a = a; }
 

@@ -79,7 +79,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     SetAnchoredPosition(keep);
 }
 
-std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+std::array<Vec3, 4> RectTransform::worldCorners() const {
     ApplyPosition();
     const Rect r = rect();
     const Transform& t = transform();

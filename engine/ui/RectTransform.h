@@ -42,7 +42,7 @@ class RectTransform : public Behaviour {
     // The rectangle of the parent (a RectTransform, the canvas, or empty), in its local units.
     Rect ParentRect() const;
     // Corners in world space (screen pixels under a canvas): bl, tl, tr, br.
-    std::array<Vec3, 4> GetWorldCorners() const;
+    std::array<Vec3, 4> worldCorners() const;
     // Whether the screen point lies in the rectangle (rotation and scale included).
     bool ContainsScreenPoint(Vec2 screen) const;
 

@@ -51,7 +51,6 @@ class Text : public Graphic {
     void Draw(Painter& painter, float alpha) override;
 
     void SetText(std::string t) { text = std::move(t); }
-    const std::string& GetText() const { return text; }
     void SetFont(FontRef f) { font = std::move(f); }
     void SetFontSize(int s) { fontSize = s; }
 

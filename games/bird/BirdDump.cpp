@@ -23,7 +23,7 @@ int PipePairs(const PipeRoot& strip) {
 
 void DumpControllers(const engine::World& world, engine::Json& list) {
     for (auto* game : world.FindObjectsOfType<BirdGameController>(true)) {
-        engine::Json keys = Shell::GameKeys(*game, game->pipes ? PipePairs(*game->pipes) : 0);
+        engine::Json keys = shell::GameKeys(*game, game->pipes ? PipePairs(*game->pipes) : 0);
         keys["stripX"] = game->pipes ? game->pipes->transform().position().x : 0.0f;
         list.push_back(std::move(keys));
     }

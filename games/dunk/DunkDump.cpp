@@ -32,7 +32,7 @@ engine::Json HoopGroups(const std::vector<GroupHole*>& groups) {
 void DumpControllers(const engine::World& world, engine::Json& list) {
     for (auto* game : world.FindObjectsOfType<DunkGameController>(true)) {
         const auto groups = game->Groups();
-        engine::Json keys = Shell::GameKeys(*game, static_cast<int>(groups.size()));
+        engine::Json keys = shell::GameKeys(*game, static_cast<int>(groups.size()));
         keys["spawnIndex"] = game->currentSpawnIndex();
         keys["deathPending"] = game->deathPending();
         keys["groups"] = HoopGroups(groups);

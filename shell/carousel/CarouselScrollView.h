@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-namespace Carousel {
+namespace carousel {
 
 // One visible item of a carousel.
 template <class TItem>
@@ -120,4 +120,4 @@ class CarouselScrollView : public engine::Behaviour {
     float currentPosition_ = 0.0f;
 };
 
-}  // namespace Carousel
+}  // namespace carousel

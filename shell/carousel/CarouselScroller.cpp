@@ -6,9 +6,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputModule.h"
 
-ENGINE_REGISTER(Carousel::CarouselScroller);
+ENGINE_REGISTER(carousel::CarouselScroller);
 
-namespace Carousel {
+namespace carousel {
 
 void CarouselScroller::VisitFields(engine::FieldVisitor& v) {
     v.Field("initialPosition", initialPosition);
@@ -70,4 +70,4 @@ void CarouselScroller::SetPosition(float p) {
     for (auto& listener : valueChanged_) listener(position_);
 }
 
-}  // namespace Carousel
+}  // namespace carousel

@@ -8,7 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 
-namespace Carousel {
+namespace carousel {
 
 class CarouselScroller : public engine::Behaviour {
     ENGINE_TYPE("CarouselScroller")
@@ -54,4 +54,4 @@ class CarouselScroller : public engine::Behaviour {
     std::vector<std::function<void(float)>> valueChanged_;
 };
 
-}  // namespace Carousel
+}  // namespace carousel

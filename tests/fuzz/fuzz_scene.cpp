@@ -4,7 +4,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/AppHooks.h"
 #include "app/Modules.h"
 #include "engine/core/Assets.h"
 #include "engine/core/JsonReader.h"
