@@ -17,22 +17,24 @@ namespace engine {
 namespace {
 World* g_world = nullptr;
 
+// A hook's error, logged with the entity and the behaviour; the behaviour is switched off.
+void HookFailed(Behaviour& b, const char* hook, const char* what) {
+    Log::Error(std::string(b.TypeName()) + "." + hook + " on '" + b.entity().name() + "': " + what +
+               "; the behaviour is disabled");
+    b.SetEnabled(false);
+}
+
 // Hooks never let an error escape into the frame loop: it is logged with the entity and the
 // behaviour, and the behaviour is switched off so a broken one does not fail every frame.
 template <class Fn>
 void SafeCall(Behaviour& b, const char* hook, Fn&& fn) {
-    std::string what;
     try {
         fn();
-        return;
     } catch (const std::exception& e) {
-        what = e.what();
+        HookFailed(b, hook, e.what());
     } catch (...) {
-        what = "unknown error";
+        HookFailed(b, hook, "unknown error");
     }
-    Log::Error(std::string(b.TypeName()) + "." + hook + " on '" + b.entity().name() + "': " + what +
-               "; the behaviour is disabled");
-    b.SetEnabled(false);
 }
 
 std::time_t DefaultStartDate() {
@@ -310,7 +312,9 @@ void World::RunFixedSteps() {
         const std::size_t n = behaviours_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b == nullptr || !b->started_ || !b->isActiveAndEnabled()) continue;
+            if (b == nullptr || (b->noHooks_ & Behaviour::kNoFixedUpdate) != 0 || !b->started_ ||
+                !b->isActiveAndEnabled())
+                continue;
             SafeCall(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
         }
         for (auto& m : modules_) m->FixedStep(static_cast<float>(step));
@@ -319,10 +323,12 @@ void World::RunFixedSteps() {
 }
 
 void World::RunUpdates(bool late) {
+    const std::uint8_t skip = late ? Behaviour::kNoLateUpdate : Behaviour::kNoUpdate;
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b == nullptr || !b->started_ || !b->isActiveAndEnabled()) continue;
+        if (b == nullptr || (b->noHooks_ & skip) != 0 || !b->started_ || !b->isActiveAndEnabled())
+            continue;
         if (late) {
             SafeCall(*b, "LateUpdate", [b] { b->LateUpdate(); });
         } else {
