@@ -309,31 +309,50 @@ void World::RunFixedSteps() {
     while (fixedAccumulator_ + 1e-9 >= step && steps < 8) {
         fixedAccumulator_ -= step;
         ++steps;
-        const std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b == nullptr || (b->noHooks_ & Behaviour::kNoFixedUpdate) != 0 || !b->started_ ||
-                !b->isActiveAndEnabled())
-                continue;
-            SafeCall(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
-        }
+        RunFrameHook(kFixedUpdateHook);
         for (auto& m : modules_) m->FixedStep(static_cast<float>(step));
     }
     if (steps == 8) fixedAccumulator_ = 0.0;  // never spiral: drop what a slow frame owes
 }
 
 void World::RunUpdates(bool late) {
-    const std::uint8_t skip = late ? Behaviour::kNoLateUpdate : Behaviour::kNoUpdate;
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b == nullptr || (b->noHooks_ & skip) != 0 || !b->started_ || !b->isActiveAndEnabled())
-            continue;
-        if (late) {
-            SafeCall(*b, "LateUpdate", [b] { b->LateUpdate(); });
-        } else {
-            SafeCall(*b, "Update", [b] { b->Update(); });
+    RunFrameHook(late ? kLateUpdateHook : kUpdateHook);
+}
+
+void World::RunFrameHook(FrameHook hook) {
+    static constexpr std::array<std::uint8_t, kFrameHooks> kLacks{
+        Behaviour::kNoFixedUpdate, Behaviour::kNoUpdate, Behaviour::kNoLateUpdate};
+    static constexpr std::array<const char*, kFrameHooks> kNames{"FixedUpdate", "Update",
+                                                                 "LateUpdate"};
+    const std::uint8_t lacks = kLacks[hook];
+    std::vector<std::size_t>& places = hookPlaces_[hook];
+    if (hookPlacesStale_[hook]) {
+        places.clear();
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+            const Behaviour* b = behaviours_[i];
+            if (b != nullptr && (b->noHooks_ & lacks) == 0) places.push_back(i);
         }
+        hookPlacesStale_[hook] = false;
+    }
+    // Behaviours added during the pass wait for the next one, as they always have.
+    const std::size_t n = places.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        Behaviour* b = behaviours_[places[k]];
+        if (b == nullptr || (b->noHooks_ & lacks) != 0 || !b->started_ || !b->isActiveAndEnabled())
+            continue;
+        switch (hook) {
+            case kFixedUpdateHook:
+                SafeCall(*b, kNames[hook], [b] { b->FixedUpdate(); });
+                break;
+            case kUpdateHook:
+                SafeCall(*b, kNames[hook], [b] { b->Update(); });
+                break;
+            default:
+                SafeCall(*b, kNames[hook], [b] { b->LateUpdate(); });
+                break;
+        }
+        // The empty default marks itself: leave it out from the next pass on.
+        if ((b->noHooks_ & lacks) != 0) hookPlacesStale_[hook] = true;
     }
 }
 
@@ -465,6 +484,7 @@ void World::OnBehaviourAttached(Behaviour& b) {
     b.registered_ = true;
     b.registryIndex_ = behaviours_.size();
     behaviours_.push_back(&b);
+    for (auto& places : hookPlaces_) places.push_back(b.registryIndex_);
     ++behavioursAdded_;
 }
 
@@ -667,6 +687,7 @@ void World::RunDestruction() {
         std::erase(behaviours_, nullptr);
         for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
         behavioursDirty_ = false;
+        hookPlacesStale_.fill(true);
     }
 }
 

@@ -87,10 +87,11 @@ void DunkAutoplayer::CollectHoops(const DunkGameController& game) {
             Hoop h;
             h.hole = hole;
             h.rim = hole->transform().position();
-            const auto& top = hole->colliders.empty() ? engine::Handle<engine::Collider2D>()
-                                                      : hole->colliders[DunkHole::TOP_COLLIDER];
-            h.open = top && top->isActiveAndEnabled();
-            h.blocking = hole->holeBoundary && hole->holeBoundary->activeInHierarchy();
+            const engine::Collider2D* top =
+                hole->colliders.empty() ? nullptr : hole->colliders[DunkHole::TOP_COLLIDER].get();
+            h.open = top != nullptr && top->isActiveAndEnabled();
+            const engine::Entity* boundary = hole->holeBoundary.get();
+            h.blocking = boundary != nullptr && boundary->activeInHierarchy();
             hoops_.push_back(h);
         }
     }
