@@ -51,14 +51,24 @@ bool Covered(const Hoop& h, const std::vector<Hoop>& all) {
 
 }  // namespace
 
-void DunkAutoplayer::CollectHoops(const DunkGameController& game) {
+void DunkAutoplayer::SyncGroups(const engine::Entity& root) {
+    // Most frames the row is as it was: the same live groups in the same order.
+    std::size_t same = 0;
+    bool changed = false;
+    for (const auto& child : root.children()) {
+        if (child->IsDestroying()) continue;
+        if (same >= groups_.size() || groups_[same].id != child->InstanceId()) {
+            changed = true;
+            break;
+        }
+        ++same;
+    }
+    if (!changed && same == groups_.size()) return;
+    // Groups come and go at the ends of the row: last frame's entries are met in order.
     std::swap(groups_, groupsSpare_);
     groups_.clear();
-    hoops_.clear();
-    if (!game.holeRoot) return;
-    // Groups come and go at the ends of the row: last frame's entries are met in order.
     std::size_t next = 0;
-    for (const auto& child : game.holeRoot->children()) {
+    for (const auto& child : root.children()) {
         if (child->IsDestroying()) continue;
         const std::uint64_t id = child->InstanceId();
         std::size_t found = next;
@@ -66,16 +76,28 @@ void DunkAutoplayer::CollectHoops(const DunkGameController& game) {
         if (found < groupsSpare_.size()) {
             groups_.push_back(std::move(groupsSpare_[found]));
             next = found + 1;
-        } else {
-            GroupHoops entry;
-            entry.id = id;
-            entry.group = child->GetBehaviour<GroupHole>();
-            std::vector<DunkHole*> holes;
-            child->GetBehavioursInChildren(holes, true);
-            entry.holes.assign(holes.begin(), holes.end());
-            groups_.push_back(std::move(entry));
+            continue;
         }
-        const GroupHoops& entry = groups_.back();
+        GroupHoops entry;
+        entry.id = id;
+        entry.group = child->GetBehaviour<GroupHole>();
+        std::vector<DunkHole*> holes;
+        child->GetBehavioursInChildren(holes, true);
+        entry.holes.assign(holes.begin(), holes.end());
+        groups_.push_back(std::move(entry));
+    }
+    groupsSpare_.clear();
+}
+
+void DunkAutoplayer::CollectHoops(const DunkGameController& game) {
+    hoops_.clear();
+    const engine::Entity* root = game.holeRoot.get();
+    if (root == nullptr) {
+        groups_.clear();
+        return;
+    }
+    SyncGroups(*root);
+    for (const GroupHoops& entry : groups_) {
         const GroupHole* group = entry.group.get();
         if (group == nullptr || group->IsDestroying()) continue;
         for (const auto& handle : entry.holes) {
@@ -95,7 +117,6 @@ void DunkAutoplayer::CollectHoops(const DunkGameController& game) {
             hoops_.push_back(h);
         }
     }
-    groupsSpare_.clear();
 }
 
 float DunkAutoplayer::FloorTop(const engine::World& world, float fallback) {
@@ -122,7 +143,14 @@ bool DunkAutoplayer::LandingX(float x, float y, float vx, float vy, float g, flo
 }
 
 void DunkAutoplayer::Play(engine::World& world) {
-    DunkGameController* game = world.FindObjectOfType<DunkGameController>();
+    // The controller is looked up again only once the one found is no longer what a search
+    // would find (gone, going, or switched off).
+    DunkGameController* game = game_.get();
+    if (game == nullptr || game->IsDestroying() || !game->isActiveAndEnabled() ||
+        game->entity().scene() == nullptr) {
+        game = world.FindObjectOfType<DunkGameController>();
+        game_.Reset(game);
+    }
     auto* input = engine::InputModule::Instance();
     if (game == nullptr || input == nullptr) return;
     const int state = static_cast<int>(game->gameState());

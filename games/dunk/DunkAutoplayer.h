@@ -53,6 +53,8 @@ class DunkAutoplayer : public Autoplayer {
     // The hoops of the live groups in child order, as a search of each group's active tree
     // would give them, into hoops_.
     void CollectHoops(const DunkGameController& game);
+    // Brings groups_ in line with the live children of the hole root.
+    void SyncGroups(const engine::Entity& root);
     // The top of the scene's deadly floor (the "Floor" wall's box), or FALLBACK without one.
     float FloorTop(const engine::World& world, float fallback);
 
@@ -67,6 +69,7 @@ class DunkAutoplayer : public Autoplayer {
     std::vector<GroupHoops> groupsSpare_;  // last frame's list, reused to keep from allocating
     std::vector<Hoop> hoops_;
     engine::Handle<engine::Entity> floor_;
+    engine::Handle<DunkGameController> game_;
 };
 
 }  // namespace GameDunk
