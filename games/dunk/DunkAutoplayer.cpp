@@ -151,7 +151,7 @@ void DunkAutoplayer::Play(engine::World& world) {
         game = world.FindObjectOfType<DunkGameController>();
         game_.Reset(game);
     }
-    auto* input = engine::InputModule::Instance();
+    auto* input = engine::FindModule<engine::InputModule>();
     if (game == nullptr || input == nullptr) return;
     const int state = static_cast<int>(game->gameState());
     const double now = world.realTime();
@@ -198,7 +198,7 @@ void DunkAutoplayer::PlayRound(DunkGameController& game, const engine::World& wo
     const float vx = player->currentSpeed();
     const auto* circle = player->GetBehaviour<engine::CircleCollider2D>();
     const float radius = circle != nullptr ? circle->radius() : 0.26f;
-    const auto* physics = engine::PhysicsModule::Find();
+    const auto* physics = engine::FindModule<engine::PhysicsModule>();
     const float g = physics != nullptr ? -physics->gravity().y : 9.81f;
     const float bounce = player->bounceForce;
     const engine::Camera* camera = engine::Camera::main();
@@ -266,7 +266,7 @@ void DunkAutoplayer::PlayRound(DunkGameController& game, const engine::World& wo
     if (!apexClear && vy > -bounce) tap = false;
     const double now = engine::Time::realtimeSinceStartup();
     if (tap && now - lastTap_ >= kTapInterval) {
-        engine::InputModule::Instance()->Tap();
+        engine::FindModule<engine::InputModule>()->Tap();
         lastTap_ = now;
     }
 }
