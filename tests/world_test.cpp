@@ -124,6 +124,30 @@ TEST_F(WorldTest, HooksRunInTheDocumentedOrder) {
                                                  "a.LateUpdate"}));
 }
 
+TEST_F(WorldTest, PerFrameHooksKeepTheirOrderAsBehavioursComeAndGo) {
+    // A behaviour with no per-frame hooks of its own sits between the tracers throughout.
+    Load(R"({"entities": [
+        {"name": "A", "behaviours": [{"type": "Test.Tracer", "fields": {"label": "a"}}]},
+        {"name": "Quiet", "behaviours": [{"type": "Test.FrameEndRegistrar"}]},
+        {"name": "B", "behaviours": [{"type": "Test.Tracer", "fields": {"label": "b"}}]},
+        {"name": "C", "behaviours": [{"type": "Test.Tracer", "fields": {"label": "c"}}]}]})");
+    world->Frame();
+    world->Destroy(world->FindEntity("B"));
+    world->Frame();  // B goes at the end of this frame
+    Load(R"({"entities": [
+        {"name": "D", "behaviours": [{"type": "Test.Tracer", "fields": {"label": "d"}}]}]})");
+    world->FindEntity("A")->SetActive(false);
+    g_trace.clear();
+    world->Frame();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"d.Start", "c.Update", "d.Update", "c.LateUpdate",
+                                                 "d.LateUpdate"}));
+    world->FindEntity("A")->SetActive(true);
+    g_trace.clear();
+    world->Frame();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "a.LateUpdate",
+                                                 "c.LateUpdate", "d.LateUpdate"}));
+}
+
 TEST_F(WorldTest, InactiveEntityGetsCreationStepOnFirstActivation) {
     Load(R"({"entities": [{"name": "A", "active": false,
         "behaviours": [{"type": "Test.Tracer", "fields": {"label": "a"}}]}]})");

@@ -1,6 +1,7 @@
 // Behaviours: the code attached to entities, called by the frame loop.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -43,9 +44,11 @@ class Behaviour : public Object {
     virtual void Awake() {}  // the creation step
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The empty per-frame hooks mark the behaviour as having none of its own, so the frame
+    // loop stops calling them (no override calls these: they are only the defaults).
+    virtual void FixedUpdate() { noHooks_ |= kNoFixedUpdate; }
+    virtual void Update() { noHooks_ |= kNoUpdate; }
+    virtual void LateUpdate() { noHooks_ |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -78,7 +81,11 @@ class Behaviour : public Object {
   private:
     friend class Entity;
     friend class World;
+    static constexpr std::uint8_t kNoFixedUpdate = 1;
+    static constexpr std::uint8_t kNoUpdate = 2;
+    static constexpr std::uint8_t kNoLateUpdate = 4;
     Entity* entity_ = nullptr;
+    std::uint8_t noHooks_ = 0;  // the per-frame hooks found to be the empty defaults
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

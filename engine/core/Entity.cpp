@@ -74,10 +74,16 @@ Vec3 Transform::position() const {
 }
 
 bool Transform::UnchangedSince(std::uint64_t since) const {
-    for (const Entity* e = &owner_; e != nullptr; e = e->parent_) {
-        if (e->transform_.changedAt_ > since) return false;
-    }
-    return true;
+    return ChainChangedAt() <= since;
+}
+
+std::uint64_t Transform::ChainChangedAt() const {
+    if (chainAt_ == clock_) return chainChangedAt_;
+    std::uint64_t latest = changedAt_;
+    if (const Entity* p = owner_.parent_) latest = std::max(latest, p->transform_.ChainChangedAt());
+    chainChangedAt_ = latest;
+    chainAt_ = clock_;
+    return latest;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

@@ -97,6 +97,12 @@ class Transform {
     // on the way up has changed since (the same sums would give the same answer).
     mutable Vec3 position_;
     mutable std::uint64_t positionAt_ = 0;
+    // The latest change stamp on the way up (this transform and every parent), and the clock
+    // it was worked out at: it stands while the clock has not moved, since every change and
+    // every new parent moves it. Transforms sharing parents then share the walk up.
+    std::uint64_t ChainChangedAt() const;
+    mutable std::uint64_t chainChangedAt_ = 0;
+    mutable std::uint64_t chainAt_ = 0;
 };
 
 class Entity final : public Object {

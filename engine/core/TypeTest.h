@@ -16,7 +16,14 @@ T* As(B* object) {
     const std::type_info* type = &typeid(*object);
     auto it = isA.find(type);
     if (it == isA.end()) it = isA.emplace(type, dynamic_cast<T*>(object) != nullptr).first;
-    return it->second ? dynamic_cast<T*>(object) : nullptr;
+    if (!it->second) return nullptr;
+    // Down a single, non-virtual line of bases (every behaviour and module type) the cast is
+    // known to hold and needs no second walk; other casts (across, from a virtual base) walk.
+    if constexpr (requires { static_cast<T*>(object); }) {
+        return static_cast<T*>(object);
+    } else {
+        return dynamic_cast<T*>(object);
+    }
 }
 
 }  // namespace engine

@@ -18,22 +18,24 @@ namespace engine {
 namespace {
 World* g_world = nullptr;
 
+// A hook's error, logged with the entity and the behaviour; the behaviour is switched off.
+void HookFailed(Behaviour& b, const char* hook, const char* what) {
+    Log::Error(std::string(b.TypeName()) + "." + hook + " on '" + b.entity().name() + "': " + what +
+               "; the behaviour is disabled");
+    b.SetEnabled(false);
+}
+
 // Hooks never let an error escape into the frame loop: it is logged with the entity and the
 // behaviour, and the behaviour is switched off so a broken one does not fail every frame.
 template <class Fn>
 void SafeCall(Behaviour& b, const char* hook, Fn&& fn) {
-    std::string what;
     try {
         fn();
-        return;
     } catch (const std::exception& e) {
-        what = e.what();
+        HookFailed(b, hook, e.what());
     } catch (...) {
-        what = "unknown error";
+        HookFailed(b, hook, "unknown error");
     }
-    Log::Error(std::string(b.TypeName()) + "." + hook + " on '" + b.entity().name() + "': " + what +
-               "; the behaviour is disabled");
-    b.SetEnabled(false);
 }
 
 std::time_t DefaultStartDate() {
@@ -326,27 +328,50 @@ void World::RunFixedSteps() {
     while (fixedAccumulator_ + 1e-9 >= step && steps < 8) {
         fixedAccumulator_ -= step;
         ++steps;
-        const std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b == nullptr || !b->started_ || !b->isActiveAndEnabled()) continue;
-            SafeCall(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
-        }
+        RunFrameHook(kFixedUpdateHook);
         for (auto& m : modules_) m->FixedStep(static_cast<float>(step));
     }
     if (steps == 8) fixedAccumulator_ = 0.0;  // never spiral: drop what a slow frame owes
 }
 
 void World::RunUpdates(bool late) {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b == nullptr || !b->started_ || !b->isActiveAndEnabled()) continue;
-        if (late) {
-            SafeCall(*b, "LateUpdate", [b] { b->LateUpdate(); });
-        } else {
-            SafeCall(*b, "Update", [b] { b->Update(); });
+    RunFrameHook(late ? kLateUpdateHook : kUpdateHook);
+}
+
+void World::RunFrameHook(FrameHook hook) {
+    static constexpr std::array<std::uint8_t, kFrameHooks> kLacks{
+        Behaviour::kNoFixedUpdate, Behaviour::kNoUpdate, Behaviour::kNoLateUpdate};
+    static constexpr std::array<const char*, kFrameHooks> kNames{"FixedUpdate", "Update",
+                                                                 "LateUpdate"};
+    const std::uint8_t lacks = kLacks[hook];
+    std::vector<std::size_t>& places = hookPlaces_[hook];
+    if (hookPlacesStale_[hook]) {
+        places.clear();
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+            const Behaviour* b = behaviours_[i];
+            if (b != nullptr && (b->noHooks_ & lacks) == 0) places.push_back(i);
         }
+        hookPlacesStale_[hook] = false;
+    }
+    // Behaviours added during the pass wait for the next one, as they always have.
+    const std::size_t n = places.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        Behaviour* b = behaviours_[places[k]];
+        if (b == nullptr || (b->noHooks_ & lacks) != 0 || !b->started_ || !b->isActiveAndEnabled())
+            continue;
+        switch (hook) {
+            case kFixedUpdateHook:
+                SafeCall(*b, kNames[hook], [b] { b->FixedUpdate(); });
+                break;
+            case kUpdateHook:
+                SafeCall(*b, kNames[hook], [b] { b->Update(); });
+                break;
+            default:
+                SafeCall(*b, kNames[hook], [b] { b->LateUpdate(); });
+                break;
+        }
+        // The empty default marks itself: leave it out from the next pass on.
+        if ((b->noHooks_ & lacks) != 0) hookPlacesStale_[hook] = true;
     }
 }
 
@@ -478,6 +503,7 @@ void World::OnBehaviourAttached(Behaviour& b) {
     b.registered_ = true;
     b.registryIndex_ = behaviours_.size();
     behaviours_.push_back(&b);
+    for (auto& places : hookPlaces_) places.push_back(b.registryIndex_);
     ++behavioursAdded_;
 }
 
@@ -680,6 +706,7 @@ void World::RunDestruction() {
         std::erase(behaviours_, nullptr);
         for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
         behavioursDirty_ = false;
+        hookPlacesStale_.fill(true);
     }
 }
 

@@ -15,6 +15,7 @@
 //  12. main-thread queue             (background completions, due timers)
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -256,6 +257,9 @@ class World {
     void RunStarts();
     void RunFixedSteps();
     void RunUpdates(bool late);
+    // One pass of a per-frame hook over the behaviours that may have their own, in order.
+    enum FrameHook : std::uint8_t { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kFrameHooks };
+    void RunFrameHook(FrameHook hook);
     void RunRoutines(bool endOfFrame);
     void RunDelayedCalls();
     void RunDestruction();
@@ -300,6 +304,11 @@ class World {
     std::string loadError_;
 
     std::vector<Behaviour*> behaviours_;  // every live behaviour, for the update passes
+    // For each per-frame hook, the places in behaviours_ (rising) of those not yet found to
+    // have only the empty default; an entry whose behaviour went reads as none until the list
+    // is remade. Stale once a behaviour drops out or behaviours_ is compacted.
+    std::array<std::vector<std::size_t>, kFrameHooks> hookPlaces_;
+    std::array<bool, kFrameHooks> hookPlacesStale_{};
     // Behaviours added to any world: one count for all, so that a count seen in one world is
     // never mistaken for a moment of another.
     static inline std::uint64_t behavioursAdded_ = 0;

@@ -15,8 +15,7 @@ void Collect(Entity& entity, bool isRoot, std::vector<Graphic*>& out) {
     if (!entity.activeInHierarchy() || entity.IsDestroying()) return;
     if (!isRoot && entity.GetBehaviour<Canvas>() != nullptr) return;  // drawn on its own turn
     for (auto& b : entity.behaviours()) {
-        if (auto* g = dynamic_cast<Graphic*>(b.get());
-            g != nullptr && g->enabled() && !g->IsDestroying())
+        if (auto* g = As<Graphic>(b.get()); g != nullptr && g->enabled() && !g->IsDestroying())
             out.push_back(g);
     }
     for (auto& child : entity.children()) Collect(*child, false, out);

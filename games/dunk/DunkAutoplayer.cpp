@@ -37,31 +37,7 @@ constexpr float kOpening = 0.14f;
 constexpr float kClearance = 0.12f;
 constexpr float kFloorClearance = 0.5f;
 
-struct Hoop {
-    const DunkHole* hole = nullptr;
-    engine::Vec3 rim;       // the middle of the rim
-    bool open = false;      // its top sensor still scores
-    bool blocking = false;  // its deadly boundary is still there
-};
-
-std::vector<Hoop> Hoops(const DunkGameController& game) {
-    std::vector<Hoop> out;
-    for (GroupHole* group : game.Groups()) {
-        std::vector<DunkHole*> holes;
-        group->entity().GetBehavioursInChildren(holes);
-        for (DunkHole* hole : holes) {
-            Hoop h;
-            h.hole = hole;
-            h.rim = hole->transform().position();
-            const auto& top = hole->colliders.empty() ? engine::Handle<engine::Collider2D>()
-                                                      : hole->colliders[DunkHole::TOP_COLLIDER];
-            h.open = top && top->isActiveAndEnabled();
-            h.blocking = hole->holeBoundary && hole->holeBoundary->activeInHierarchy();
-            out.push_back(h);
-        }
-    }
-    return out;
-}
+using Hoop = DunkAutoplayer::Hoop;
 
 // A hoop whose opening lies under another hoop's net cannot be dropped into.
 bool Covered(const Hoop& h, const std::vector<Hoop>& all) {
@@ -73,15 +49,87 @@ bool Covered(const Hoop& h, const std::vector<Hoop>& all) {
     return false;
 }
 
-// The top of the scene's deadly floor (the "Floor" wall's box), or FALLBACK without one.
-float FloorTop(const engine::World& world, float fallback) {
-    const engine::Entity* floor = world.FindEntity("Floor");
+}  // namespace
+
+void DunkAutoplayer::SyncGroups(const engine::Entity& root) {
+    // Most frames the row is as it was: the same live groups in the same order.
+    std::size_t same = 0;
+    bool changed = false;
+    for (const auto& child : root.children()) {
+        if (child->IsDestroying()) continue;
+        if (same >= groups_.size() || groups_[same].id != child->InstanceId()) {
+            changed = true;
+            break;
+        }
+        ++same;
+    }
+    if (!changed && same == groups_.size()) return;
+    // Groups come and go at the ends of the row: last frame's entries are met in order.
+    std::swap(groups_, groupsSpare_);
+    groups_.clear();
+    std::size_t next = 0;
+    for (const auto& child : root.children()) {
+        if (child->IsDestroying()) continue;
+        const std::uint64_t id = child->InstanceId();
+        std::size_t found = next;
+        while (found < groupsSpare_.size() && groupsSpare_[found].id != id) ++found;
+        if (found < groupsSpare_.size()) {
+            groups_.push_back(std::move(groupsSpare_[found]));
+            next = found + 1;
+            continue;
+        }
+        GroupHoops entry;
+        entry.id = id;
+        entry.group = child->GetBehaviour<GroupHole>();
+        std::vector<DunkHole*> holes;
+        child->GetBehavioursInChildren(holes, true);
+        entry.holes.assign(holes.begin(), holes.end());
+        groups_.push_back(std::move(entry));
+    }
+    groupsSpare_.clear();
+}
+
+void DunkAutoplayer::CollectHoops(const DunkGameController& game) {
+    hoops_.clear();
+    const engine::Entity* root = game.holeRoot.get();
+    if (root == nullptr) {
+        groups_.clear();
+        return;
+    }
+    SyncGroups(*root);
+    for (const GroupHoops& entry : groups_) {
+        const GroupHole* group = entry.group.get();
+        if (group == nullptr || group->IsDestroying()) continue;
+        for (const auto& handle : entry.holes) {
+            const DunkHole* hole = handle.get();
+            // What a search of the group's active tree finds: a hoop whose every entity up to
+            // the group is active.
+            if (hole == nullptr || hole->IsDestroying() || !hole->entity().activeInHierarchy())
+                continue;
+            Hoop h;
+            h.hole = hole;
+            h.rim = hole->transform().position();
+            const engine::Collider2D* top =
+                hole->colliders.empty() ? nullptr : hole->colliders[DunkHole::TOP_COLLIDER].get();
+            h.open = top != nullptr && top->isActiveAndEnabled();
+            const engine::Entity* boundary = hole->holeBoundary.get();
+            h.blocking = boundary != nullptr && boundary->activeInHierarchy();
+            hoops_.push_back(h);
+        }
+    }
+}
+
+float DunkAutoplayer::FloorTop(const engine::World& world, float fallback) {
+    // The wall is looked up by name once, and again only when it goes or is renamed.
+    const engine::Entity* floor = floor_.get();
+    if (floor == nullptr || floor->IsDestroying() || floor->name() != "Floor") {
+        floor_.Reset(world.FindEntity("Floor"));
+        floor = floor_.get();
+    }
     const auto* box = floor != nullptr ? floor->GetBehaviour<engine::BoxCollider2D>() : nullptr;
     if (box == nullptr) return fallback;
     return floor->transform().position().y + box->offset().y + box->size().y * 0.5f;
 }
-
-}  // namespace
 
 bool DunkAutoplayer::LandingX(float x, float y, float vx, float vy, float g, float level,
                               float& out) {
@@ -95,7 +143,14 @@ bool DunkAutoplayer::LandingX(float x, float y, float vx, float vy, float g, flo
 }
 
 void DunkAutoplayer::Play(engine::World& world) {
-    DunkGameController* game = world.FindObjectOfType<DunkGameController>();
+    // The controller is looked up again only once the one found is no longer what a search
+    // would find (gone, going, or switched off).
+    DunkGameController* game = game_.get();
+    if (game == nullptr || game->IsDestroying() || !game->isActiveAndEnabled() ||
+        game->entity().scene() == nullptr) {
+        game = world.FindObjectOfType<DunkGameController>();
+        game_.Reset(game);
+    }
     auto* input = engine::FindModule<engine::InputModule>();
     if (game == nullptr || input == nullptr) return;
     const int state = static_cast<int>(game->gameState());
@@ -153,11 +208,14 @@ void DunkAutoplayer::PlayRound(DunkGameController& game, const engine::World& wo
     const float floor = FloorTop(world, cameraY - half + 0.6f) + kFloorClearance;
 
     // The target: the nearest open hoop ahead whose opening is not under another hoop.
-    const std::vector<Hoop> hoops = Hoops(game);
+    CollectHoops(game);
+    const std::vector<Hoop>& hoops = hoops_;
     const Hoop* target = nullptr;
     for (const Hoop& h : hoops) {
-        if (!h.open || h.rim.x + kRimHalfWidth < p.x || Covered(h, hoops)) continue;
-        if (target == nullptr || h.rim.x < target->rim.x) target = &h;
+        if (!h.open || h.rim.x + kRimHalfWidth < p.x) continue;
+        // Only a hoop nearer than the one found so far is worth the cover test.
+        if (target != nullptr && h.rim.x >= target->rim.x) continue;
+        if (!Covered(h, hoops)) target = &h;
     }
     // The lowest safe height: above every hoop still in place that the player is about to
     // reach or is passing, and above the floor.
