@@ -37,6 +37,7 @@ class ContactTracker final : public b2ContactListener {
     void Clear() {
         pairs_.clear();
         overlapping_.clear();
+        lastPassHolds_ = false;
     }
 
   private:
@@ -60,7 +61,10 @@ class ContactTracker final : public b2ContactListener {
     std::map<Key, Pair> pairs_;
     std::vector<Key> overlapping_;  // the pairs the module's own pass found last step, sorted
     std::vector<Key> next_;         // this step's, reused
-    bool changed_ = false;          // something began or ended since the last delivery
+    // The last pass's pairs in the order given, while overlapping_ is what they made of it.
+    std::vector<Key> lastPass_;
+    bool lastPassHolds_ = false;
+    bool changed_ = false;  // something began or ended since the last delivery
 };
 
 }  // namespace engine
