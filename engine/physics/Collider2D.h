@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -110,6 +111,17 @@ class Collider2D : public Behaviour {
     // to redo while both stand.
     ShapeFields syncedFields_;
     std::uint64_t syncedAt_ = 0;
+    // The last answers of the overlap test with colliders without a body that this one (a
+    // trigger without a body) tested: with the change stamp each was found at, in the
+    // module's shape generation KNOWNGENERATION_.
+    struct KnownOverlap {
+        const b2Fixture* own;
+        const b2Fixture* other;
+        std::uint64_t since;
+        bool overlap;
+    };
+    std::vector<KnownOverlap> knownOverlaps_;
+    std::uint64_t knownGeneration_ = 0;
     // The attached body as last resolved, and what it was resolved against.
     Rigidbody2D* attached_ = nullptr;
     const Entity* attachedParent_ = nullptr;

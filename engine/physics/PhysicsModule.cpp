@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactTracker.h"
@@ -107,6 +108,13 @@ void Erase(std::vector<Handle<T>>& list, const T& item) {
     std::erase_if(list, [&](const Handle<T>& h) { return h.get() == &item || !h; });
 }
 
+// Generations are never reused, not even by another module: a collider's kept answers can
+// only hold in the generation they were found in.
+std::uint64_t NewShapesGeneration() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 b2AABB Widened(b2AABB box, float margin) {
     box.lowerBound -= {margin, margin};
     box.upperBound += {margin, margin};
@@ -146,7 +154,8 @@ PhysicsModule* PhysicsModule::Find() {
 
 PhysicsModule::PhysicsModule()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
-      contacts_(std::make_unique<ContactTracker>()) {
+      contacts_(std::make_unique<ContactTracker>()),
+      shapesGeneration_(NewShapesGeneration()) {
     world_->SetContactListener(contacts_.get());
 }
 
@@ -400,14 +409,13 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
         collider.ownPosition_ = frame.position;
         collider.ownAngle_ = frame.angle;
         body = collider.ownBody_;
-        outlineFrame = collider.OwnFrame();
     }
 
     // In its own frame the outline is made of its fields and its world scale alone: with
     // neither changed it is the one the fixture was found to match at the last sync.
     const bool sameOutline = sameFields && ScaleKeptSince(collider.entity(), collider.syncedAt_);
     ColliderShape shape;
-    if (!sameOutline) shape = collider.Outline(outlineFrame);
+    if (!sameOutline) shape = collider.Outline(rb != nullptr ? outlineFrame : collider.OwnFrame());
     if (rb == nullptr) {
         collider.syncedFields_ = fields;
         collider.syncedAt_ = Transform::Now();
@@ -597,17 +605,23 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
         anyTrigger = anyTrigger || shape.trigger;
     }
     if (anyTrigger) {
-        std::sort(staticShapes_.begin(), staticShapes_.end(),
-                  [](const StaticShape& a, const StaticShape& b) {
-                      return a.box.lowerBound.x < b.box.lowerBound.x;
-                  });
+        // The order along x of the last pass mostly holds: shapes move together or not at all.
+        const auto byLeft = [this](std::uint32_t a, std::uint32_t b) {
+            return staticShapes_[a].box.lowerBound.x < staticShapes_[b].box.lowerBound.x;
+        };
+        if (sweepOrder_.size() != staticShapes_.size()) {
+            sweepOrder_.resize(staticShapes_.size());
+            std::iota(sweepOrder_.begin(), sweepOrder_.end(), 0U);
+        }
+        if (!std::is_sorted(sweepOrder_.begin(), sweepOrder_.end(), byLeft))
+            std::sort(sweepOrder_.begin(), sweepOrder_.end(), byLeft);
         sweep_.clear();
-        for (std::size_t i = 0; i < staticShapes_.size(); ++i) {
+        for (const std::uint32_t i : sweepOrder_) {
             const StaticShape& s = staticShapes_[i];
-            std::erase_if(sweep_, [&](std::size_t j) {
+            std::erase_if(sweep_, [&](std::uint32_t j) {
                 return staticShapes_[j].box.upperBound.x + kNearBoxes < s.box.lowerBound.x;
             });
-            for (std::size_t j : sweep_) {
+            for (const std::uint32_t j : sweep_) {
                 const StaticShape& o = staticShapes_[j];
                 if ((!s.trigger && !o.trigger) || s.body == o.body) continue;
                 if (o.box.lowerBound.y > s.box.upperBound.y + kNearBoxes ||
@@ -634,14 +648,31 @@ bool PhysicsModule::Overlap(Collider2D& a, b2Fixture& fa, const b2Transform& xa,
                             b2Fixture& fb, const b2Transform& xb) {
     const bool ownBodies = a.ownBody_ != nullptr && b.ownBody_ != nullptr &&
                            fa.GetBody() == a.ownBody_ && fb.GetBody() == b.ownBody_;
-    KnownOverlap* known = nullptr;
+    Collider2D::KnownOverlap* known = nullptr;
     if (ownBodies) {
-        known = &knownOverlaps_[{&fa, &fb}];
-        if (known->since != 0 && KeptRelativePose(a.entity(), b.entity(), known->since))
-            return known->overlap;
+        if (a.knownGeneration_ != shapesGeneration_) {
+            a.knownOverlaps_.clear();
+            a.knownGeneration_ = shapesGeneration_;
+        }
+        // Kept in the order of the fixtures, to be found by halving.
+        const auto before = [](const Collider2D::KnownOverlap& k,
+                               std::pair<const b2Fixture*, const b2Fixture*> key) {
+            return std::pair(k.own, k.other) < key;
+        };
+        auto it = std::lower_bound(a.knownOverlaps_.begin(), a.knownOverlaps_.end(),
+                                   std::pair<const b2Fixture*, const b2Fixture*>(&fa, &fb), before);
+        if (it != a.knownOverlaps_.end() && it->own == &fa && it->other == &fb) {
+            if (KeptRelativePose(a.entity(), b.entity(), it->since)) return it->overlap;
+        } else {
+            it = a.knownOverlaps_.insert(it, Collider2D::KnownOverlap{&fa, &fb, 0, false});
+        }
+        known = &*it;
     }
     const bool overlap = b2TestOverlap(fa.GetShape(), 0, fb.GetShape(), 0, xa, xb);
-    if (known != nullptr) *known = {Transform::Now(), overlap};
+    if (known != nullptr) {
+        known->since = Transform::Now();
+        known->overlap = overlap;
+    }
     return overlap;
 }
 
@@ -677,7 +708,7 @@ b2AABB PhysicsModule::TargetBox(const Collider2D& collider, const b2Fixture& fix
 // Fixtures came, went or changed: the proxies to wake and the known overlaps are found again.
 void PhysicsModule::ShapesChanged() {
     dynamicProxiesStale_ = true;
-    knownOverlaps_.clear();
+    shapesGeneration_ = NewShapesGeneration();
 }
 
 // Box2D does not wake bodies that a teleported non-dynamic body now touches: wake each

@@ -19,8 +19,9 @@
 #include <box2d/b2_math.h>
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -118,14 +119,11 @@ class PhysicsModule final : public WorldModule {
     std::vector<Handle<Collider2D>> lagging_;
     std::vector<b2AABB> reach_;              // reused: where dynamic bodies can meet shapes
     std::vector<StaticShape> staticShapes_;  // reused by the trigger pass
-    std::vector<std::size_t> sweep_;         // reused: shapes still open in the sweep
-    // The last answer of the overlap test for a pair of fixtures of colliders without a body,
-    // with the change stamp it was found at; forgotten whenever a fixture comes or goes.
-    struct KnownOverlap {
-        std::uint64_t since = 0;
-        bool overlap = false;
-    };
-    std::map<std::pair<const b2Fixture*, const b2Fixture*>, KnownOverlap> knownOverlaps_;
+    std::vector<std::uint32_t> sweepOrder_;  // the shapes by the left edges of their boxes
+    std::vector<std::uint32_t> sweep_;       // reused: shapes still open in the sweep
+    // Bumped whenever a fixture comes, goes or changes: the overlap answers that colliders
+    // keep (see Collider2D) hold only within one generation.
+    std::uint64_t shapesGeneration_;
     std::uint64_t bodiesVersion_ = 1;  // bumped whenever a body comes or goes
 };
 
