@@ -327,8 +327,13 @@ void PhysicsModule::SyncBodies(float dt) {
 }
 
 void PhysicsModule::SyncColliders() {
-    std::erase_if(colliders_, [](const Handle<Collider2D>& h) { return !h; });
-    for (auto& h : colliders_) SyncCollider(*h);
+    live_.clear();
+    std::erase_if(colliders_, [this](const Handle<Collider2D>& h) {
+        Collider2D* c = h.get();
+        if (c != nullptr) live_.push_back(c);
+        return c == nullptr;
+    });
+    for (Collider2D* c : live_) SyncCollider(*c);
     CatchUpLaggingBodies();
     for (auto& h : bodies_) {
         if (h->massDirty_ && h->body_ != nullptr) ApplyMass(*h);
@@ -584,9 +589,8 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
     overlaps_.clear();
     staticShapes_.clear();
     bool anyTrigger = false;
-    for (auto& h : colliders_) {
-        Collider2D* c = h.get();
-        b2Fixture* f = c != nullptr ? c->fixture_ : nullptr;
+    for (Collider2D* c : live_) {
+        b2Fixture* f = c->fixture_;
         if (f == nullptr) continue;
         const b2Body* body = f->GetBody();
         if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;

@@ -110,6 +110,8 @@ class PhysicsModule final : public WorldModule {
     std::unique_ptr<ContactTracker> contacts_;
     std::vector<Handle<Rigidbody2D>> bodies_;
     std::vector<Handle<Collider2D>> colliders_;
+    // The colliders alive as this step began; none comes or goes until its hooks run.
+    std::vector<Collider2D*> live_;
     std::vector<std::pair<Collider2D*, Collider2D*>> overlaps_;  // reused each step
     // The proxies that a moved non-dynamic body may have to wake, found again whenever a
     // body or fixture comes, goes, changes type or is switched on or off.
