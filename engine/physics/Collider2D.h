@@ -106,7 +106,6 @@ class Collider2D : public Behaviour {
     float targetAngle_ = 0.0f;
     float bodyAngle_ = 0.0f;
     bool laggingBody_ = false;
-    bool inLagList_ = false;
     // A collider without a body as last synced: its fields and the change stamp then. Nothing
     // to redo while both stand.
     ShapeFields syncedFields_;

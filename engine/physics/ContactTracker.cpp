@@ -124,17 +124,18 @@ void ContactTracker::EndContact(b2Contact* contact) {
     }
 }
 
-void ContactTracker::SetOverlaps(const std::vector<std::pair<Collider2D*, Collider2D*>>& overlaps) {
+void ContactTracker::SetOverlaps(const std::vector<TriggerOverlap>& overlaps) {
     if (overlaps.empty() && overlapping_.empty()) return;
     next_.clear();
-    for (auto& [a, b] : overlaps) next_.push_back(std::minmax(a->InstanceId(), b->InstanceId()));
+    for (const TriggerOverlap& o : overlaps) next_.push_back(std::minmax(o.idA, o.idB));
     // The very pairs of the last pass, in the same order: nothing began or ended.
     if (lastPassHolds_ && next_ == lastPass_) return;
     lastPass_ = next_;
     lastPassHolds_ = true;
     for (std::size_t i = 0; i < overlaps.size(); ++i) {
         const Key& key = next_[i];
-        auto& [a, b] = overlaps[i];
+        Collider2D* a = overlaps[i].a;
+        Collider2D* b = overlaps[i].b;
         if (std::binary_search(overlapping_.begin(), overlapping_.end(), key)) continue;
         Pair& pair = PairOf(*a, *b);
         pair.overlap = true;

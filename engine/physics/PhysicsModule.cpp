@@ -167,7 +167,6 @@ PhysicsModule::~PhysicsModule() {
             c->fixture_ = nullptr;
             c->ownBody_ = nullptr;
             c->laggingBody_ = false;
-            c->inLagList_ = false;
             c->registered_ = false;
         }
     }
@@ -333,7 +332,13 @@ void PhysicsModule::SyncColliders() {
         if (c != nullptr) live_.push_back(c);
         return c == nullptr;
     });
-    for (Collider2D* c : live_) SyncCollider(*c);
+    staticShapes_.clear();
+    lagging_.clear();
+    bodiedShapes_.clear();
+    for (Collider2D* c : live_) {
+        SyncCollider(*c);
+        NoteShape(*c);
+    }
     CatchUpLaggingBodies();
     for (auto& h : bodies_) {
         if (h->massDirty_ && h->body_ != nullptr) ApplyMass(*h);
@@ -431,13 +436,7 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
         (sameOutline || shape.SameAs(collider.built_))) {
         // Only the pose changed: whether the body follows now is decided once every shape
         // of the step is in place.
-        if (moved) {
-            collider.laggingBody_ = true;
-            if (!collider.inLagList_) {
-                collider.inLagList_ = true;
-                lagging_.emplace_back(collider);
-            }
-        }
+        if (moved) collider.laggingBody_ = true;
         return;
     }
     // The shape is built anew on a body at its pose.
@@ -481,28 +480,39 @@ void PhysicsModule::CatchUpLaggingBodies() {
     for (const DynamicProxy& p : dynamicProxies_)
         reach_.push_back(
             Widened(broadPhase.GetFatAABB(p.proxyId), p.solid ? kSolidReach : kTriggerReach));
+    if (reach_.empty()) return;
     const auto nearDynamic = [this](const b2AABB& box) {
         return std::any_of(reach_.begin(), reach_.end(),
                            [&](const b2AABB& r) { return b2TestOverlap(r, box); });
     };
-    std::erase_if(lagging_, [&](const Handle<Collider2D>& h) {
-        Collider2D* c = h.get();
-        if (c == nullptr) return true;
-        if (!c->laggingBody_ || c->ownBody_ == nullptr) {
-            c->inLagList_ = false;
-            return true;
-        }
-        b2Fixture* f = c->fixture_;
-        bool follow = f == nullptr || f->GetBody() != c->ownBody_;
-        if (!follow) {
-            follow = nearDynamic(TargetBox(*c, *f)) ||
-                     nearDynamic(Widened(f->GetAABB(0), kStaleBoxSlack));
-        }
-        if (!follow) return false;
-        MoveOwnBody(*c);
-        c->inLagList_ = false;
-        return true;
-    });
+    for (const LaggingShape& lag : lagging_) {
+        if (nearDynamic(lag.targetBox) || nearDynamic(lag.staleBox)) MoveOwnBody(*lag.collider);
+    }
+}
+
+// What the step's later passes need of a collider, taken while it is at hand: a shape on its
+// own body for the trigger pass (at the pose to be, which a static body keeps through the
+// step), and whether that body lags; a fixture on a non-dynamic Rigidbody2D is read after
+// the step instead.
+void PhysicsModule::NoteShape(Collider2D& collider) {
+    b2Fixture* f = collider.fixture_;
+    if (f == nullptr || f->GetBody() != collider.ownBody_) {
+        if (collider.laggingBody_ && collider.ownBody_ != nullptr) MoveOwnBody(collider);
+        if (f != nullptr && f->GetBody()->GetType() != b2_dynamicBody)
+            bodiedShapes_.push_back(&collider);
+        return;
+    }
+    const b2Body& body = *collider.ownBody_;
+    StaticShape& shape = staticShapes_.emplace_back();
+    shape.box = TargetBox(collider, *f);
+    shape.xf = TargetTransform(collider, body);
+    shape.collider = &collider;
+    shape.fixture = f;
+    shape.body = &body;
+    shape.id = collider.InstanceId();
+    shape.trigger = f->IsSensor();
+    if (collider.laggingBody_)
+        lagging_.push_back({&collider, shape.box, Widened(f->GetAABB(0), kStaleBoxSlack)});
 }
 
 // The own body goes to the pose it is to have, waking what it now touches.
@@ -587,27 +597,23 @@ void PhysicsModule::WriteBack() {
 // of them a trigger, are tested exactly.
 void PhysicsModule::FindStaticTriggerOverlaps() {
     overlaps_.clear();
-    staticShapes_.clear();
-    bool anyTrigger = false;
-    for (Collider2D* c : live_) {
+    // The shapes on own bodies were noted before the step; those on other non-dynamic bodies
+    // are where the step left them.
+    for (Collider2D* c : bodiedShapes_) {
         b2Fixture* f = c->fixture_;
-        if (f == nullptr) continue;
         const b2Body* body = f->GetBody();
         if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
         StaticShape& shape = staticShapes_.emplace_back();
+        shape.box = f->GetAABB(0);
+        shape.xf = body->GetTransform();
         shape.collider = c;
         shape.fixture = f;
         shape.body = body;
+        shape.id = c->InstanceId();
         shape.trigger = f->IsSensor();
-        if (c->laggingBody_ && body == c->ownBody_) {
-            shape.xf = TargetTransform(*c, *body);
-            shape.box = TargetBox(*c, *f);
-        } else {
-            shape.xf = body->GetTransform();
-            shape.box = f->GetAABB(0);
-        }
-        anyTrigger = anyTrigger || shape.trigger;
     }
+    const bool anyTrigger = std::any_of(staticShapes_.begin(), staticShapes_.end(),
+                                        [](const StaticShape& shape) { return shape.trigger; });
     if (anyTrigger) {
         // The order along x of the last pass mostly holds: shapes move together or not at all.
         const auto byLeft = [this](std::uint32_t a, std::uint32_t b) {
@@ -632,13 +638,12 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
                     s.box.lowerBound.y > o.box.upperBound.y + kNearBoxes)
                     continue;
                 // A trigger meets the other shape; of two triggers, the one made first.
-                const bool sFirst = s.trigger && (!o.trigger || s.collider->InstanceId() <
-                                                                    o.collider->InstanceId());
+                const bool sFirst = s.trigger && (!o.trigger || s.id < o.id);
                 const StaticShape& t = sFirst ? s : o;
                 const StaticShape& other = sFirst ? o : s;
                 if (Overlap(*t.collider, *t.fixture, t.xf, *other.collider, *other.fixture,
                             other.xf))
-                    overlaps_.emplace_back(t.collider, other.collider);
+                    overlaps_.push_back({t.collider, other.collider, t.id, other.id});
             }
             sweep_.push_back(i);
         }

@@ -19,15 +19,14 @@
 #include <box2d/b2_math.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/ContactTracker.h"
 
 class b2Body;
 class b2Fixture;
@@ -36,7 +35,6 @@ class b2World;
 namespace engine {
 
 class Collider2D;
-class ContactTracker;
 class Rigidbody2D;
 
 class PhysicsModule final : public WorldModule {
@@ -73,6 +71,7 @@ class PhysicsModule final : public WorldModule {
     void SyncColliders();
     void SyncCollider(Collider2D& collider);
     void CatchUpLaggingBodies();
+    void NoteShape(Collider2D& collider);
     void MoveOwnBody(Collider2D& collider);
     Rigidbody2D* AttachedBody(Collider2D& collider);
     void DetachFixture(Collider2D& collider);
@@ -103,7 +102,15 @@ class PhysicsModule final : public WorldModule {
         Collider2D* collider;
         b2Fixture* fixture;
         const b2Body* body;
+        std::uint64_t id;  // the collider's instance id
         bool trigger;
+    };
+    // A collider whose own body lags, with its shape's box at the pose to be and the widest
+    // its broad-phase box can still be.
+    struct LaggingShape {
+        Collider2D* collider;
+        b2AABB targetBox;
+        b2AABB staleBox;
     };
 
     std::unique_ptr<b2World> world_;
@@ -112,13 +119,14 @@ class PhysicsModule final : public WorldModule {
     std::vector<Handle<Collider2D>> colliders_;
     // The colliders alive as this step began; none comes or goes until its hooks run.
     std::vector<Collider2D*> live_;
-    std::vector<std::pair<Collider2D*, Collider2D*>> overlaps_;  // reused each step
+    std::vector<TriggerOverlap> overlaps_;  // reused each step
     // The proxies that a moved non-dynamic body may have to wake, found again whenever a
     // body or fixture comes, goes, changes type or is switched on or off.
     std::vector<DynamicProxy> dynamicProxies_;
     bool dynamicProxiesStale_ = true;
-    // Colliders without a body whose own body may lag behind the pose it is to have.
-    std::vector<Handle<Collider2D>> lagging_;
+    // This step's colliders whose own bodies lag, and those on non-dynamic Rigidbody2Ds.
+    std::vector<LaggingShape> lagging_;
+    std::vector<Collider2D*> bodiedShapes_;
     std::vector<b2AABB> reach_;              // reused: where dynamic bodies can meet shapes
     std::vector<StaticShape> staticShapes_;  // reused by the trigger pass
     std::vector<std::uint32_t> sweepOrder_;  // the shapes by the left edges of their boxes
