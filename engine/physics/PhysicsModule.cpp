@@ -333,7 +333,6 @@ void PhysicsModule::SyncColliders() {
         return c == nullptr;
     });
     staticShapes_.clear();
-    lineages_.clear();
     lagging_.clear();
     bodiedShapes_.clear();
     for (Collider2D* c : live_) {
@@ -512,24 +511,6 @@ void PhysicsModule::NoteShape(Collider2D& collider) {
     shape.body = &body;
     shape.id = collider.InstanceId();
     shape.trigger = f->IsSensor();
-    shape.lineage = static_cast<std::int32_t>(lineages_.size());
-    Lineage& lineage = lineages_.emplace_back();
-    std::uint64_t changed = 0;
-    int depth = 0;
-    const Entity* e = &collider.entity();
-    for (; e != nullptr && depth < Lineage::kMaxDepth; e = e->parent(), ++depth) {
-        lineage.at[depth] = e;
-        lineage.changedBelow[depth] = changed;
-        changed = std::max(changed, e->transform().changedAt());
-    }
-    if (e == nullptr) {
-        lineage.depth = depth;
-        std::uint64_t scale = 0;
-        for (int i = depth - 1; i >= 0; --i) {
-            scale = std::max(scale, lineage.at[i]->transform().scaleChangedAt());
-            lineage.scaleChangedAbove[i] = scale;
-        }
-    }
     if (collider.laggingBody_)
         lagging_.push_back({&collider, shape.box, Widened(f->GetAABB(0), kStaleBoxSlack)});
 }
@@ -630,7 +611,6 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
         shape.body = body;
         shape.id = c->InstanceId();
         shape.trigger = f->IsSensor();
-        shape.lineage = -1;
     }
     const bool anyTrigger = std::any_of(staticShapes_.begin(), staticShapes_.end(),
                                         [](const StaticShape& shape) { return shape.trigger; });
@@ -661,7 +641,8 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
                 const bool sFirst = s.trigger && (!o.trigger || s.id < o.id);
                 const StaticShape& t = sFirst ? s : o;
                 const StaticShape& other = sFirst ? o : s;
-                if (Overlap(t, other))
+                if (Overlap(*t.collider, *t.fixture, t.xf, *other.collider, *other.fixture,
+                            other.xf))
                     overlaps_.push_back({t.collider, other.collider, t.id, other.id});
             }
             sweep_.push_back(i);
@@ -672,12 +653,12 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
 
 // Two colliders without a body whose poses relative to each other are as they were keep the
 // answer they had.
-bool PhysicsModule::Overlap(const StaticShape& sa, const StaticShape& sb) {
-    Collider2D& a = *sa.collider;
-    const b2Fixture& fa = *sa.fixture;
-    const b2Fixture& fb = *sb.fixture;
+bool PhysicsModule::Overlap(Collider2D& a, b2Fixture& fa, const b2Transform& xa, Collider2D& b,
+                            b2Fixture& fb, const b2Transform& xb) {
+    const bool ownBodies = a.ownBody_ != nullptr && b.ownBody_ != nullptr &&
+                           fa.GetBody() == a.ownBody_ && fb.GetBody() == b.ownBody_;
     Collider2D::KnownOverlap* known = nullptr;
-    if (sa.lineage >= 0 && sb.lineage >= 0) {
+    if (ownBodies) {
         if (a.knownGeneration_ != shapesGeneration_) {
             a.knownOverlaps_.clear();
             a.knownGeneration_ = shapesGeneration_;
@@ -690,38 +671,18 @@ bool PhysicsModule::Overlap(const StaticShape& sa, const StaticShape& sb) {
         auto it = std::lower_bound(a.knownOverlaps_.begin(), a.knownOverlaps_.end(),
                                    std::pair<const b2Fixture*, const b2Fixture*>(&fa, &fb), before);
         if (it != a.knownOverlaps_.end() && it->own == &fa && it->other == &fb) {
-            if (KeptRelativePose(lineages_[static_cast<std::size_t>(sa.lineage)],
-                                 lineages_[static_cast<std::size_t>(sb.lineage)], a, *sb.collider,
-                                 it->since))
-                return it->overlap;
+            if (KeptRelativePose(a.entity(), b.entity(), it->since)) return it->overlap;
         } else {
             it = a.knownOverlaps_.insert(it, Collider2D::KnownOverlap{&fa, &fb, 0, false});
         }
         known = &*it;
     }
-    const bool overlap = b2TestOverlap(fa.GetShape(), 0, fb.GetShape(), 0, sa.xf, sb.xf);
+    const bool overlap = b2TestOverlap(fa.GetShape(), 0, fb.GetShape(), 0, xa, xb);
     if (known != nullptr) {
         known->since = Transform::Now();
         known->overlap = overlap;
     }
     return overlap;
-}
-
-// KeptRelativePose read from the lineages noted this step: nothing on the way up from a
-// collider without a body moves between the noting and the pass (the step writes back only
-// the entities of bodies, and none of those is above such a collider).
-bool PhysicsModule::KeptRelativePose(const Lineage& a, const Lineage& b, const Collider2D& ca,
-                                     const Collider2D& cb, std::uint64_t since) {
-    if (a.depth == 0 || b.depth == 0)
-        return engine::KeptRelativePose(ca.entity(), cb.entity(), since);
-    for (int i = 0; i < a.depth; ++i) {
-        for (int j = 0; j < b.depth; ++j) {
-            if (a.at[i] != b.at[j]) continue;
-            return a.changedBelow[i] <= since && b.changedBelow[j] <= since &&
-                   a.scaleChangedAbove[i] <= since;
-        }
-    }
-    return false;
 }
 
 // The transform the own body of a collider without a Rigidbody2D is to have: its body's own

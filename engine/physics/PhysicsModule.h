@@ -84,6 +84,8 @@ class PhysicsModule final : public WorldModule {
     void ShapesChanged();
     static b2Transform TargetTransform(const Collider2D& collider, const b2Body& body);
     static b2AABB TargetBox(const Collider2D& collider, const b2Fixture& fixture);
+    bool Overlap(Collider2D& a, b2Fixture& fa, const b2Transform& xa, Collider2D& b, b2Fixture& fb,
+                 const b2Transform& xb);
 
     // A broad-phase proxy of a fixture on an enabled dynamic body; SOLID when the body has a
     // fixture that is not a trigger (Box2D then also sweeps it against static shapes).
@@ -91,16 +93,6 @@ class PhysicsModule final : public WorldModule {
         int proxyId;
         b2Body* body;
         bool solid;
-    };
-    // The way up from a collider's entity to the root as it stood when noted, with what the
-    // relative-pose test reads of it: for each entity on the way, the latest change below
-    // it and the latest change of scale from it up.
-    struct Lineage {
-        static constexpr int kMaxDepth = 8;
-        const Entity* at[kMaxDepth];
-        std::uint64_t changedBelow[kMaxDepth];
-        std::uint64_t scaleChangedAbove[kMaxDepth];
-        int depth = 0;  // 0: deeper than kMaxDepth, ask the entities
     };
     // A fixture on a non-dynamic body as the trigger pass sees it: its box and transform at
     // the pose to be.
@@ -112,7 +104,6 @@ class PhysicsModule final : public WorldModule {
         const b2Body* body;
         std::uint64_t id;  // the collider's instance id
         bool trigger;
-        std::int32_t lineage;  // into lineages_ for a shape on its own body, else -1
     };
     // A collider whose own body lags, with its shape's box at the pose to be and the widest
     // its broad-phase box can still be.
@@ -121,9 +112,6 @@ class PhysicsModule final : public WorldModule {
         b2AABB targetBox;
         b2AABB staleBox;
     };
-    bool Overlap(const StaticShape& a, const StaticShape& b);
-    static bool KeptRelativePose(const Lineage& a, const Lineage& b, const Collider2D& ca,
-                                 const Collider2D& cb, std::uint64_t since);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactTracker> contacts_;
@@ -141,7 +129,6 @@ class PhysicsModule final : public WorldModule {
     std::vector<Collider2D*> bodiedShapes_;
     std::vector<b2AABB> reach_;              // reused: where dynamic bodies can meet shapes
     std::vector<StaticShape> staticShapes_;  // reused by the trigger pass
-    std::vector<Lineage> lineages_;          // reused: of the shapes on own bodies
     std::vector<std::uint32_t> sweepOrder_;  // the shapes by the left edges of their boxes
     std::vector<std::uint32_t> sweep_;       // reused: shapes still open in the sweep
     // Bumped whenever a fixture comes, goes or changes: the overlap answers that colliders
