@@ -20,7 +20,6 @@ ENGINE_REGISTER(AdnetManager);
 using namespace services::adnetwork;
 
 engine::Handle<AdnetManager> AdnetManager::instance;
-AdnetManager::Completion AdnetManager::actionFullAds;
 
 const std::string& AdnetManager::INTER_ID_ADS() {
     return services::Build().AdnetInterstitialAdUnitId;
@@ -49,7 +48,6 @@ void AdnetManager::Awake() {
         return;
     }
     instance = this;
-    actionFullAds = nullptr;
     engine::World::Get().DontDestroyOnLoad(entity());
     // Without build settings there are no ad units: the network stays off for the run.
     if (!services::HaveBuildSettings()) return;

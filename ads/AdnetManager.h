@@ -56,5 +56,5 @@ class AdnetManager : public engine::Behaviour {
     // Ads removed ("NoAds" stored, or the ad manager's master switch off).
     static bool AdsRemoved();
 
-    static Completion actionFullAds;
+    Completion actionFullAds;  // the manager's own: a new world's has none pending
 };

@@ -29,10 +29,6 @@ using services::analytics::Parameter;
 
 engine::Handle<AdsManager> AdsManager::instance;
 std::vector<std::function<void(bool)>> AdsManager::actionIngameAnoyingAds;
-AdsManager::Completion AdsManager::actionFullAds;
-AdsManager::Completion AdsManager::actionRewarded;
-std::string AdsManager::forceAdsPosition;
-std::string AdsManager::rewardAdsPosition;
 
 namespace {
 
@@ -88,11 +84,6 @@ void AdsManager::Awake() {
         return;
     }
     instance = this;
-    // A new launch starts with no pending completion of an earlier manager.
-    actionFullAds = nullptr;
-    actionRewarded = nullptr;
-    forceAdsPosition.clear();
-    rewardAdsPosition.clear();
     engine::World::Get().DontDestroyOnLoad(entity());
     // Without build settings there is no SDK key: the ads stay off for the run and every
     // request continues at once, as with ads removed.

@@ -140,8 +140,9 @@ class AdsManager : public engine::Behaviour {
     // Calls LoadInterstitial after SECONDS, in place of any later load already waiting.
     void ScheduleLoadInterstitial(float seconds);
 
-    static Completion actionFullAds;
-    static Completion actionRewarded;
-    static std::string forceAdsPosition;
-    static std::string rewardAdsPosition;
+    // The manager's own (a new world's manager has none pending).
+    Completion actionFullAds;
+    Completion actionRewarded;
+    std::string forceAdsPosition;
+    std::string rewardAdsPosition;
 };

@@ -4,17 +4,19 @@
 #include "ads/RemoteConfigControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/World.h"
 #include "services/BuildSettings.h"
 #include "services/Services.h"
 
 using namespace services::adnetwork;
 
-AppOpenAdManager::Completion AppOpenAdManager::actionFullAds;
-
 namespace {
+// The manager is the run's: freed with its world.
+struct AppOpenSlot {
+    std::unique_ptr<AppOpenAdManager> instance;
+};
 std::unique_ptr<AppOpenAdManager>& Slot() {
-    static std::unique_ptr<AppOpenAdManager> slot;
-    return slot;
+    return engine::RunState<AppOpenSlot>().instance;
 }
 }  // namespace
 
@@ -25,11 +27,6 @@ const std::string& AppOpenAdManager::AD_UNIT_ID() {
 AppOpenAdManager& AppOpenAdManager::Instance() {
     if (!Slot()) Slot() = std::make_unique<AppOpenAdManager>();
     return *Slot();
-}
-
-void AppOpenAdManager::DestroyInstance() {
-    Slot().reset();
-    actionFullAds = nullptr;
 }
 
 void AppOpenAdManager::LoadAd() {

@@ -14,9 +14,8 @@ class AppOpenAdManager {
 
     // The network's app-open ad unit (a build setting).
     static const std::string& AD_UNIT_ID();
+    // The run's instance, made on first use (a new world starts without one).
     static AppOpenAdManager& Instance();
-    // Drops the instance (a new world); the next Instance() builds a fresh one.
-    static void DestroyInstance();
 
     std::shared_ptr<services::adnetwork::AppOpenAd> ad;
     bool isShowingAd = false;
@@ -28,7 +27,7 @@ class AppOpenAdManager {
   private:
     void Fire();
 
-    static Completion actionFullAds;
+    Completion actionFullAds;
     // Load completions and ad events check it, so none reaches a dropped instance.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

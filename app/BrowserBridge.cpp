@@ -9,6 +9,7 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/core/World.h"
+#include "engine/input/InputModule.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -38,6 +39,11 @@ EMSCRIPTEN_KEEPALIVE const char* soary_dump_state() {
                                          -1, ' ', false, engine::Json::error_handler_t::replace)
                                    : "null";
     return text.c_str();
+}
+
+// The page's back button: the back action, as Escape is.
+EMSCRIPTEN_KEEPALIVE void soary_back() {
+    if (engine::InputModule* input = engine::FindModule<engine::InputModule>()) input->Back();
 }
 
 // Whether the game is paused as an app in the background (the page hidden).

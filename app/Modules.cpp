@@ -8,7 +8,6 @@
 #include <string>
 #include <system_error>
 
-#include "ads/AppOpenAdManager.h"
 #include "app/AppHooks.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Log.h"
@@ -23,7 +22,6 @@
 #include "games/dunk/DunkDump.h"
 #include "services/AdOverlay.h"
 #include "services/BuildSettings.h"
-#include "services/Services.h"
 #include "services/Settings.h"
 #include "shell/StateDump.h"
 
@@ -105,21 +103,19 @@ void InstallModules(engine::World& world, const AppOptions& options) {
     engine::RenderModule& renderer = engine::RenderModule::Install(world, render);
     SetWindowProvided(!renderer.headless());
     SetScreenshotFunction([](const std::string& path, std::string& error) {
-        engine::RenderModule* r = engine::RenderModule::Instance();
-        if (r == nullptr || !r->SaveScreenshot(path)) {
-            error = "--screenshot: cannot write " + path;
+        engine::RenderModule* r = engine::FindModule<engine::RenderModule>();
+        std::string why = "nothing is drawn";
+        if (r == nullptr || !r->SaveScreenshot(path, why)) {
+            error = "--screenshot: cannot write " + path + ": " + why;
             return false;
         }
         return true;
     });
 
     // --- platform services (services/): the simulated SDKs ---
-    // Fresh SDKs with the defaults of a healthy online device; --services FILE changes them.
-    // The build settings come from $SOARY_BUILD_SETTINGS or config/build_settings.json.
-    services::ResetSettings();
-    services::Reset();
-    services::AdOverlay::Reset();
-    AppOpenAdManager::DestroyInstance();
+    // A new world has fresh SDKs with the defaults of a healthy online device (their state is
+    // the world's); --services FILE changes them. The build settings come from
+    // $SOARY_BUILD_SETTINGS or config/build_settings.json.
     // A settings file that exists but is not valid stops the run (exit 2): a build shipped
     // with a broken file must not go out with its ads silently off. A missing file is
     // reported once and the run goes on with the services that need the key left off.

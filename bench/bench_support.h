@@ -52,7 +52,7 @@ struct GameRun {
         AppOptions options;
         options.headless = true;
         InstallModules(*world, options);
-        if (auto* r = engine::RenderModule::Instance()) r->SetAlwaysRender(render);
+        if (auto* r = engine::FindModule<engine::RenderModule>()) r->SetAlwaysRender(render);
         world->LoadSceneAdditive(scene.empty() ? world->BuildList().front() : scene);
     }
     ~GameRun() {

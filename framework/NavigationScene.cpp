@@ -112,9 +112,11 @@ void NavigationScene::UnloadCurrent() {
     UnloadSceneByName(sceneName);
 }
 
-std::vector<std::string> SceneUtils::sceneNames;
-
 const std::vector<std::string>& SceneUtils::GetListSceneName(bool forceLoad) {
+    struct Cached {
+        std::vector<std::string> names;
+    };
+    std::vector<std::string>& sceneNames = engine::RunState<Cached>().names;
     if (forceLoad || sceneNames.empty()) sceneNames = engine::World::Get().BuildList();
     return sceneNames;
 }

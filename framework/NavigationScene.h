@@ -56,10 +56,9 @@ class NavigationScene : public BaseActor {
     engine::EventHandler navigationEvent_;
 };
 
-// The scene names of the build, cached.
+// The scene names of the build, cached for the run (a new world reads its own).
 class SceneUtils {
   public:
-    static std::vector<std::string> sceneNames;
     static const std::vector<std::string>& GetListSceneName(bool forceLoad);
 };
 

@@ -12,10 +12,10 @@ class Singleton : public engine::Behaviour {
     // The registered instance; when none is registered, the first loaded, active T found
     // is registered (possibly none) and returned.
     static T* I() {
-        if (!m_Instance && engine::World::Exists()) {
-            m_Instance.Reset(engine::World::Get().FindObjectOfType<T>());
+        if (!Registered() && engine::World::Exists()) {
+            Registered().Reset(engine::World::Get().FindObjectOfType<T>());
         }
-        return m_Instance.get();
+        return Registered().get();
     }
 
     void VisitFields(engine::FieldVisitor& v) override {
@@ -25,21 +25,21 @@ class Singleton : public engine::Behaviour {
 
     // The creation step: the first instance registers, later ones remove their entity.
     void Awake() override {
-        if (!m_Instance) {
-            m_Instance.Reset(static_cast<T*>(this));
+        if (!Registered()) {
+            Registered().Reset(static_cast<T*>(this));
             const bool hasParent = entity().parent() != nullptr;
             if (!m_IsNeedDestroy && !(needCheckParent && hasParent)) {
                 engine::World::Get().DontDestroyOnLoad(entity());
             }
             OnRegisterInstance();
-        } else if (m_Instance.get() != static_cast<T*>(this)) {
+        } else if (Registered().get() != static_cast<T*>(this)) {
             engine::World::Get().Destroy(&entity());
         }
         // Otherwise I() found this one before its creation step: nothing more to do.
     }
 
     void OnDestroy() override {
-        if (m_Instance.get() == static_cast<T*>(this)) m_Instance.Reset();
+        if (Registered().get() == static_cast<T*>(this)) Registered().Reset();
     }
 
     virtual void OnRegisterInstance() {}
@@ -48,8 +48,12 @@ class Singleton : public engine::Behaviour {
     bool needCheckParent = true;
 
   private:
-    // A destroyed instance reads as none, so the registration empties itself.
-    static inline engine::Handle<T> m_Instance;
+    // The registration is the run's (a new world has none); a destroyed instance reads as
+    // none, so it also empties itself.
+    struct Registration {
+        engine::Handle<T> instance;
+    };
+    static engine::Handle<T>& Registered() { return engine::RunState<Registration>().instance; }
 };
 
 }  // namespace Quill

@@ -9,15 +9,18 @@
 ENGINE_REGISTER(LastRowAlignedGridLayoutGroup);
 
 namespace {
+// a / b rounded up for a >= 0, b > 0; written so that a large b cannot overflow.
 int CeilDiv(int a, int b) {
-    return (a + b - 1) / b;
+    return a / b + (a % b != 0 ? 1 : 0);
 }
 
 int FlexibleCount(float available, int paddingSum, float cell, float space) {
     if (cell + space <= 0.0f) return INT_MAX;
-    return std::max(
-        1, static_cast<int>(std::floor(
-               (available - static_cast<float>(paddingSum) + space + 0.001f) / (cell + space))));
+    const float count =
+        std::floor((available - static_cast<float>(paddingSum) + space + 0.001f) / (cell + space));
+    // A tiny cell fits more than an int holds: that is "as many as there are".
+    if (!(count < 2147483648.0f)) return INT_MAX;
+    return count < 1.0f ? 1 : static_cast<int>(count);
 }
 }  // namespace
 

@@ -10,5 +10,5 @@ void Physics2DSettings::VisitFields(engine::FieldVisitor& v) {
 }
 
 void Physics2DSettings::Awake() {
-    if (auto* physics = engine::PhysicsModule::Find()) physics->SetGravity(gravity);
+    if (auto* physics = engine::FindModule<engine::PhysicsModule>()) physics->SetGravity(gravity);
 }

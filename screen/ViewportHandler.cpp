@@ -20,7 +20,7 @@ float ViewportHandler::AutoUnitsSize(float screenWidth, float screenHeight) {
 
 void ViewportHandler::Awake() {
     camera.Reset(GetBehaviour<engine::Camera>());
-    instance_.Reset(this);
+    Latest().Reset(this);
     if (isAuto) {
         UnitsSize = AutoUnitsSize(static_cast<float>(engine::Screen::width()),
                                   static_cast<float>(engine::Screen::height()));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
 namespace Quill {
@@ -37,7 +38,7 @@ class ViewportHandler : public engine::Behaviour {
     engine::Vec3 TopRight() const { return _tr; }
 
     // The most recently created handler (none once it is gone).
-    static ViewportHandler* Instance() { return instance_.get(); }
+    static ViewportHandler* Instance() { return Latest().get(); }
 
     bool isAuto = false;
     engine::Color wireColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -46,7 +47,13 @@ class ViewportHandler : public engine::Behaviour {
     engine::Handle<engine::Camera> camera;
 
   private:
-    static inline engine::Handle<ViewportHandler> instance_;
+    // The latest handler is the run's: a new world has none.
+    struct LatestHandler {
+        engine::Handle<ViewportHandler> handler;
+    };
+    static engine::Handle<ViewportHandler>& Latest() {
+        return engine::RunState<LatestHandler>().handler;
+    }
     float _width = 0.0f;
     float _height = 0.0f;
     engine::Vec3 _bl, _bc, _br, _ml, _mc, _mr, _tl, _tc, _tr;

@@ -18,11 +18,15 @@ struct Entry {
     engine::Handle<engine::Entity> entity;
 };
 
+// The open overlays are the run's: a new world has none.
+struct OverlayState {
+    std::map<int, Entry> open;
+    int nextId = 1;
+};
+
 std::map<int, Entry>& Overlays() {
-    static std::map<int, Entry> open;
-    return open;
+    return engine::RunState<OverlayState>().open;
 }
-int g_nextId = 1;
 
 // The name under which a shown ad holds the game still.
 constexpr const char* kHolder = "full-screen ad";
@@ -53,7 +57,7 @@ constexpr int kCloseCountdownSeconds = 3;
 
 // Whether ads are seen in a window (a player closes them) rather than headless.
 bool Windowed() {
-    const engine::RenderModule* render = engine::RenderModule::Instance();
+    const engine::RenderModule* render = engine::FindModule<engine::RenderModule>();
     return render != nullptr && !render->headless();
 }
 
@@ -81,7 +85,7 @@ void CountDown(int id, engine::Handle<engine::Entity> root, int secondsLeft) {
 
 int AdOverlay::Open(const std::string& sdk, const std::string& format, double showSeconds,
                     std::function<void()> onClose) {
-    const int id = g_nextId++;
+    const int id = engine::RunState<OverlayState>().nextId++;
     Entry entry{std::move(onClose), {}};
     engine::Entity* countdownRoot = nullptr;
     if (engine::World::Exists()) {
@@ -146,11 +150,6 @@ bool AdOverlay::TakeBack() {
         engine::Log::Info("AdOverlay: back ignored until the close button shows");
     }
     return true;
-}
-
-void AdOverlay::Reset() {
-    Overlays().clear();
-    HoldGame(false);
 }
 
 void ShowToast(const std::string& message) {

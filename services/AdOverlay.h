@@ -25,8 +25,6 @@ class AdOverlay {
     // The back action while an ad is up: closes the topmost ad when its close button shows,
     // else does nothing. False (the back action is not the ad's) when no ad is up.
     static bool TakeBack();
-    // Drops every overlay without callbacks (a new world).
-    static void Reset();
 };
 
 // The host's short toast: an event of the host bridge and a short overlay text.

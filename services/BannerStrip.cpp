@@ -14,9 +14,9 @@ struct State {
     engine::Handle<engine::Entity> strip;
 };
 
+// The strip is the run's: a new world shows none.
 State& Current() {
-    static State state;
-    return state;
+    return engine::RunState<State>();
 }
 
 void Refresh() {

@@ -19,9 +19,9 @@ struct Backends {
     std::unique_ptr<attribution::AttributionSdk> attribution;
 };
 
+// The backends are the run's: a new world starts with fresh simulated ones.
 Backends& Current() {
-    static Backends backends;
-    return backends;
+    return engine::RunState<Backends>();
 }
 
 template <class Interface, class Sim>

@@ -1,6 +1,6 @@
 // The platform SDKs in use: the simulated backends by default, replaceable (tests install
-// fakes). Reset() builds fresh simulated backends, dropping every pending callback of the old
-// ones; call it when a new world starts.
+// fakes). The backends are the current world's: a new world starts with fresh simulated ones.
+// Reset() builds fresh ones within a run, dropping every pending callback of the old ones.
 #pragma once
 
 #include <cstdint>

@@ -7,13 +7,12 @@
 #include <set>
 
 #include "engine/core/JsonReader.h"
+#include "engine/core/World.h"
 
 namespace services {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-Settings g_settings;
 
 // Reads one JSON object against the keys it may hold; the first problem is kept.
 class Reader {
@@ -213,11 +212,12 @@ bool ReadSettings(const Json& json, Settings& s, std::string& error) {
 
 }  // namespace
 
+// The settings are the run's: a new world starts from the defaults.
 Settings& CurrentSettings() {
-    return g_settings;
+    return engine::RunState<Settings>();
 }
 void ResetSettings() {
-    g_settings = Settings{};
+    CurrentSettings() = Settings{};
 }
 
 bool LoadSettingsText(const std::string& text, const std::string& file, std::string& error) {
@@ -233,7 +233,7 @@ bool LoadSettingsText(const std::string& text, const std::string& file, std::str
         error = file + ": " + where;
         return false;
     }
-    g_settings = std::move(next);
+    CurrentSettings() = std::move(next);
     return true;
 }
 
@@ -248,7 +248,7 @@ bool LoadSettingsFile(const std::string& path, std::string& error) {
 }
 
 bool NetworkReachable() {
-    return g_settings.network;
+    return CurrentSettings().network;
 }
 
 }  // namespace services

@@ -10,7 +10,7 @@ void BackKeyHandler::VisitFields(engine::FieldVisitor& v) {
 }
 
 void BackKeyHandler::OnEnable() {
-    auto* input = engine::InputModule::Instance();
+    auto* input = engine::FindModule<engine::InputModule>();
     if (input == nullptr) return;
     engine::Handle<BackKeyHandler> self(this);
     subscription_ = input->backEvent.Subscribe([self](void*, const engine::EventArgs&) {
@@ -19,7 +19,8 @@ void BackKeyHandler::OnEnable() {
 }
 
 void BackKeyHandler::OnDisable() {
-    if (auto* input = engine::InputModule::Instance(); input != nullptr && subscription_ != 0) {
+    if (auto* input = engine::FindModule<engine::InputModule>();
+        input != nullptr && subscription_ != 0) {
         input->backEvent.Unsubscribe(subscription_);
     }
     subscription_ = 0;

@@ -115,10 +115,6 @@ class ServicesTest : public ::testing::Test {
     void SetUp() override {
         engine::Prefs::OpenInMemory();
         engine::Log::SetConsole(false);
-        services::ResetSettings();
-        services::Reset();
-        services::AdOverlay::Reset();
-        AppOpenAdManager::DestroyInstance();
         std::string error;
         ASSERT_TRUE(services::LoadBuildSettingsFile(
             std::string(SOARY_SOURCE_DIR) + "/config/build_settings.json", error))
@@ -133,20 +129,18 @@ class ServicesTest : public ::testing::Test {
         world.reset();
         engine::EventLog::RemoveListener(listener_);
         engine::Log::RemoveSink(sink_);
-        services::Reset();
-        services::AdOverlay::Reset();
-        AppOpenAdManager::DestroyInstance();
     }
 
-    // A new launch: a fresh world and fresh SDKs over the same preference store.
+    // A new launch: a fresh world (and so fresh SDKs) over the same preference store, on the
+    // same device: the simulated services keep the settings the test gave them.
     void NewWorld() {
+        const services::Settings device =
+            world ? services::CurrentSettings() : services::Settings{};
         world.reset();
-        services::Reset();
-        services::AdOverlay::Reset();
-        AppOpenAdManager::DestroyInstance();
         engine::WorldConfig config;
         config.assetsDir = std::string(SOARY_SOURCE_DIR) + "/assets";
         world = std::make_unique<engine::World>(config);
+        services::CurrentSettings() = device;
     }
 
     FakeMediation& UseFakeMediation() {

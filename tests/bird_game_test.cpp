@@ -210,7 +210,7 @@ TEST_F(BirdGameTest, RetryGoesBackToIdleWithTheSameRow) {
 
 TEST_F(BirdGameTest, TheSkinComesFromTheCarouselAtTheFirstTap) {
     BirdGameController& g = Open();
-    engine::InputModule::Instance()->Drag(-2.0f);  // two skins on
+    engine::FindModule<engine::InputModule>()->Drag(-2.0f);  // two skins on
     Seconds(0.5);
     g.TapToPlay();
     EXPECT_EQ(g.bird->anim->runtimeAnimatorController().name, "Bird2");

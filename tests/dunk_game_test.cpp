@@ -296,8 +296,10 @@ TEST_F(DunkGameTest, MissingSceneReferencesLogOneErrorAndSkipTheStep) {
         g.RegeneratePositionHole();
         Frames(1);
         EXPECT_TRUE(g.Groups().empty());
-        ASSERT_FALSE(log.errors.empty());
-        EXPECT_NE(log.errors.back().find("holeMinPosition is not set"), std::string::npos);
+        ASSERT_EQ(log.errors.size(), 1u) << "one line for the row";
+        EXPECT_NE(log.errors[0].find("holeMinPosition is not set; no group is spawned"),
+                  std::string::npos)
+            << log.errors[0];
     }
     {
         LogLines log;

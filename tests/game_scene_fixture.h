@@ -49,7 +49,7 @@ class GameSceneFixture : public ::testing::Test {
     void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
 
     void Tap() {
-        engine::InputModule::Instance()->Tap();
+        engine::FindModule<engine::InputModule>()->Tap();
         Frames(1);
     }
 

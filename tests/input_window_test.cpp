@@ -54,7 +54,6 @@ class WindowTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        services::AdOverlay::Reset();
         world_.reset();
         unsetenv("SDL_VIDEODRIVER");
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);

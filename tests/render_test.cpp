@@ -116,7 +116,8 @@ TEST_F(RenderTest, LabelIsDrawnAndScreenshotMatches) {
     world_.Frame();
 
     const auto path = std::filesystem::temp_directory_path() / "soary_render_test.png";
-    ASSERT_TRUE(render_->SaveScreenshot(path.string()));
+    std::string error;
+    ASSERT_TRUE(render_->SaveScreenshot(path.string(), error)) << error;
     SDL_Surface* shot = IMG_Load(path.string().c_str());
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->w, 540);

@@ -230,9 +230,10 @@ TEST_F(RobustLoader, AnUnsetReferenceIsOneErrorNamingWhatIsMissing) {
         << error;
     for (int i = 0; i < 5; ++i) world->Frame();
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_EQ(errors_[0],
-              "Test.Reacher.Update on 'Hand': a reference to a (anonymous namespace)::Thrower is "
-              "not set or its object is gone; the behaviour is disabled");
+    EXPECT_EQ(
+        errors_[0],
+        "Test.Reacher.Update on 'Hand': a reference of type (anonymous namespace)::Thrower is "
+        "not set or its object is gone; the behaviour is disabled");
 }
 
 TEST(RobustJson, TheReaderKeepsOrderTakesTheLastOfARepeatedKeyAndLimitsDepth) {

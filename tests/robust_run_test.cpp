@@ -144,6 +144,8 @@ TEST_F(RobustRun, AFailedWriteOfAnOutputIsAnErrorAndANonZeroExit) {
          "soary: --events: writing /dev/full failed: No space left on device"},
         {"--dump-state", "/dev/full",
          "soary: --dump-state: cannot write /dev/full: No space left on device"},
+        {"--screenshot", "/dev/full",
+         "soary: --screenshot: cannot write /dev/full: No space left on device"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
@@ -228,7 +230,7 @@ TEST_F(RobustRun, BadGameDataIsOneLineNamingIt) {
          "disabled"},
         {"an unset bird reference", "scenes/SoaryBird.json", "{BirdGameController}/fields/bird",
          nullptr, 0,
-         "BirdGameController.onClick on 'GameController': a reference to a "
+         "BirdGameController.onClick on 'GameController': a reference of type "
          "GameBird::BirdController is not set or its object is gone; the behaviour is disabled"},
         {"a position beyond the float range", "scenes/SoaryBird.json",
          "{BirdGameController}../transform/position", Json::array({3.5e38, 0}), 1,
@@ -271,6 +273,18 @@ TEST_F(RobustRun, ABadPreferenceValueKeepsTheBestScores) {
         harness::ReadFile(log).find(R"(key "PREF_MUSIC": expected an int or a string, got null)"),
         std::string::npos);
     EXPECT_EQ(harness::ReadFile(dir_ + "/data/prefs.json.corrupt-1"), original);
+
+    // Starts that leave the file as it is keep one copy of it, not one a start.
+    fs::remove(dir_ + "/data/prefs.json.corrupt-1");
+    harness::WriteFile(dir_ + "/data/prefs.json", original);
+    for (int start = 0; start < 3; ++start) {
+        const auto again = harness::RunSoary(
+            {"--headless", "--scene", "SoaryBird", "--frames", "30", "--data-dir", dir_ + "/data"},
+            kShipped);
+        EXPECT_EQ(again.status, 0) << again.err;
+    }
+    EXPECT_EQ(harness::ReadFile(dir_ + "/data/prefs.json.corrupt-1"), original);
+    EXPECT_FALSE(fs::exists(dir_ + "/data/prefs.json.corrupt-2"));
 }
 
 // One sound that cannot be read is silent alone; the others still play.

@@ -28,11 +28,9 @@ using engine::Vec3;
 class MotionTest : public ::testing::Test {
   protected:
     MotionTest() : world_(engine::WorldConfig{.headless = true}) {
-        saved_ = engine::Tween::DefaultEase();
         engine::Tween::SetDefaultEase(engine::Ease::Linear);
         entity_ = world_.CreateEntity("Thing");
     }
-    ~MotionTest() override { engine::Tween::SetDefaultEase(saved_); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world_.Frame();
     }
@@ -50,7 +48,6 @@ class MotionTest : public ::testing::Test {
 
     engine::World world_;
     engine::Entity* entity_ = nullptr;
-    engine::Ease saved_ = engine::Ease::OutQuad;
 };
 
 TEST_F(MotionTest, AScaleTweenCompletesOnceUnlessItLoopsForever) {

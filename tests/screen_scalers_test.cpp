@@ -37,10 +37,6 @@ Json Background(const Json& scalerFields) {
 
 class ScreenFitTest : public testing_support::WorldFixture {
   protected:
-    void TearDown() override {
-        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-        WorldFixture::TearDown();
-    }
     static float Ratio() {
         return static_cast<float>(engine::Screen::width()) /
                static_cast<float>(engine::Screen::height());
@@ -107,13 +103,13 @@ TEST_F(ScreenFitTest, TheAutomaticDesignSizeFollowsTheScreensShape) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
                      (c.isAuto ? " auto" : ""));
         NewRun();
-        engine::Screen::SetSize(c.width, c.height);
         Json cam = CameraEntity("Cam", 1.0f, 0);
         cam["behaviours"].push_back(
             Json{{"type", "ViewportHandler"},
                  {"fields", {{"isAuto", c.isAuto}, {"UnitsSize", 7}, {"constraint", 1}}}});
         WriteScene("S", Json::array({cam}));
         StartWorld();
+        engine::Screen::SetSize(c.width, c.height);  // the new world's screen
         Frames(1);
         EXPECT_FLOAT_EQ(Find<Quill::ViewportHandler>("Cam")->UnitsSize, c.units);
         EXPECT_FLOAT_EQ(Find<engine::Camera>("Cam")->orthographicSize, c.units / 2.0f);

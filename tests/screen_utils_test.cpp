@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -153,6 +154,26 @@ TEST_F(GridTest, NoChildrenOrNoColumnsLaysOutNothing) {
         grid_->SetLayoutVertical();
         EXPECT_EQ(cells_[0]->anchoredPosition().x, 7.0f) << count;
         EXPECT_EQ(cells_[0]->anchoredPosition().y, -7.0f) << count;
+    }
+}
+
+TEST_F(GridTest, AFlexibleGridOfCellsTooSmallToCountPutsEveryCellOnOneRow) {
+    grid_->constraint = engine::GridLayoutGroup::Constraint::Flexible;
+    AddChildren(3);
+    struct Case {
+        engine::Vec2 cell;
+        engine::Vec2 spacing;
+    };
+    for (const Case& c :
+         {Case{{0, 0}, {0, 0}}, Case{{1e-9f, 1e-9f}, {0, 0}}, Case{{10, 10}, {-20, -20}}}) {
+        grid_->cellSize = c.cell;
+        grid_->spacing = c.spacing;
+        grid_->LayoutNow();
+        for (int i = 0; i < 3; ++i) {
+            const engine::Vec2 p = cells_[static_cast<std::size_t>(i)]->anchoredPosition();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.cell.x << " cell " << i;
+            EXPECT_EQ(p.y, cells_[0]->anchoredPosition().y) << c.cell.x << " cell " << i;
+        }
     }
 }
 

@@ -25,11 +25,12 @@ TEST_F(CarouselTest, DragsMoveTheChoiceAndTheCarouselSnapsToAnItem) {
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(selection->cells.size(), 6u);
     EXPECT_EQ(selection->GetSelectPosition(), 0);
-    engine::InputModule::Instance()->Drag(1.0f);  // the finger moves right: the last skin comes
+    engine::FindModule<engine::InputModule>()->Drag(
+        1.0f);  // the finger moves right: the last skin comes
     Frames(30);
     EXPECT_EQ(selection->GetSelectPosition(), 5);
     EXPECT_FLOAT_EQ(selection->scrollView->GetCurrentPosition(), -1.0f);
-    engine::InputModule::Instance()->Drag(-3.4f);
+    engine::FindModule<engine::InputModule>()->Drag(-3.4f);
     Frames(30);
     EXPECT_EQ(selection->GetSelectPosition(), 2);
     EXPECT_FLOAT_EQ(selection->scrollView->currentPosition(), 2.0f);
@@ -37,7 +38,7 @@ TEST_F(CarouselTest, DragsMoveTheChoiceAndTheCarouselSnapsToAnItem) {
 
 TEST_F(CarouselTest, TheCentreCellShowsTheChosenSkinAtFullSize) {
     BirdSceneFixture::Open();
-    engine::InputModule::Instance()->Drag(-1.0f);
+    engine::FindModule<engine::InputModule>()->Drag(-1.0f);
     Frames(30);
     std::vector<SoaryCell*> cells;
     world().ForEachBehaviour([&](engine::Behaviour& b) {
@@ -146,7 +147,7 @@ TEST_F(CarouselTurnTest, ThePositionIsReportedWithinOneTurnOfTheItems) {
     Open();
     auto* selection = world().FindObjectOfType<SoarySelectionController>();
     ASSERT_NE(selection, nullptr);
-    engine::InputModule::Instance()->Drag(-7.0f);
+    engine::FindModule<engine::InputModule>()->Drag(-7.0f);
     Frames(30);
     EXPECT_FLOAT_EQ(selection->scrollView->currentPosition(), 7.0f);
     EXPECT_FLOAT_EQ(selection->scrollView->GetCurrentPosition(), 1.0f);

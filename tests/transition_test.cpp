@@ -36,17 +36,12 @@ class TransitionTest : public testing_support::WorldFixture {
                         {"enabled", false},
                         {"fields", {{"color", {0.1, 0.2, 0.3, 1.0}}}}}}}}}}}}));
         StartWorld();
-        saved_ = engine::Tween::DefaultEase();
         engine::Tween::SetDefaultEase(engine::Ease::Linear);
         Frames(2);
         manager_ = SceneTransitionManager::I();
         ASSERT_NE(manager_, nullptr);
         image_ = manager_->imageTransition.get();
         ASSERT_NE(image_, nullptr);
-    }
-    void TearDown() override {
-        engine::Tween::SetDefaultEase(saved_);
-        WorldFixture::TearDown();
     }
     // Starts a transition that records when each callback ran, in real seconds.
     void Start() {
@@ -61,7 +56,6 @@ class TransitionTest : public testing_support::WorldFixture {
     double startedAt_ = 0.0;
     std::vector<double> crossAt_;
     std::vector<double> completeAt_;
-    engine::Ease saved_ = engine::Ease::OutQuad;
 };
 
 TEST_F(TransitionTest, HalfWayOnRealTimeAndCompletionWhenTheFadeEnds) {

@@ -28,14 +28,10 @@ class TweenTest : public ::testing::Test {
     void SetUp() override {
         world = std::make_unique<World>(WorldConfig{});
         TweenModule::Install(*world);
-        saved = Tween::DefaultEase();
         Tween::SetDefaultEase(Ease::Linear);
         entity = world->CreateEntity("Thing");
     }
-    void TearDown() override {
-        Tween::SetDefaultEase(saved);
-        world.reset();
-    }
+    void TearDown() override { world.reset(); }
     // Frames of 1/60 s: frame k ends with k/60 s elapsed on every tween made before it.
     void Seconds(float s) {
         const int n = static_cast<int>(std::lround(s * 60.0f));
@@ -45,7 +41,6 @@ class TweenTest : public ::testing::Test {
 
     std::unique_ptr<World> world;
     Entity* entity = nullptr;
-    Ease saved = Ease::OutQuad;
 };
 
 TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {

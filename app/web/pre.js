@@ -52,6 +52,15 @@ Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
 Module['prefsStored'] = function () {
   return !soaryPrefs.busy && !soaryPrefs.again;
 };
+// The page's back button is the back action: the page keeps one entry of its own on top of the
+// history, and going back from it comes back to it with the back action sent to the game.
+Module['keepBackButton'] = function () {
+  history.pushState({soary: true}, '');
+  window.addEventListener('popstate', function () {
+    history.pushState({soary: true}, '');
+    _soary_back();
+  });
+};
 // The --dump-state JSON and the --events records of this moment.
 Module['dumpState'] = function () {
   return JSON.parse(UTF8ToString(_soary_dump_state()));

@@ -8,22 +8,28 @@
 
 namespace engine {
 namespace {
-std::vector<ParticleEffect*>& Registry() {
-    static std::vector<ParticleEffect*> all;
-    return all;
+// The live effects are the run's: a new world's first effect is its first (and draws the
+// same particles as in a fresh process).
+struct Effects {
+    std::vector<ParticleEffect*> all;
+    std::uint64_t made = 0;
+};
+Effects& Current() {
+    return RunState<Effects>();
 }
-std::uint64_t g_sequence = 0;
 }  // namespace
 
 ENGINE_REGISTER(engine::ParticleEffect);
 
 ParticleEffect::ParticleEffect()
-    : rng_(static_cast<std::uint32_t>(0x9e3779b9u ^ (g_sequence + 1))), sequence_(++g_sequence) {
-    Registry().push_back(this);
+    : rng_(static_cast<std::uint32_t>(0x9e3779b9u ^ (Current().made + 1))),
+      sequence_(++Current().made),
+      list_(&Current().all) {
+    list_->push_back(this);
 }
 
 ParticleEffect::~ParticleEffect() {
-    std::erase(Registry(), this);
+    std::erase(*list_, this);
 }
 
 void ParticleEffect::VisitFields(FieldVisitor& v) {
@@ -116,7 +122,7 @@ float ParticleEffect::SizeOf(const Particle& p) const {
 }
 
 const std::vector<ParticleEffect*>& ParticleEffect::All() {
-    return Registry();
+    return Current().all;
 }
 
 void ParticleEffect::DrawInWorld(Painter& painter, const WorldView& view) const {

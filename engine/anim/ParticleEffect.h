@@ -81,6 +81,8 @@ class ParticleEffect : public Behaviour, public WorldDrawable {
     float emitCarry_ = 0.0f;
     std::mt19937 rng_;  // its own generator: effects never shift the game's random draws
     std::uint64_t sequence_;
+    // The list it joined: its world's (it leaves that one, whichever world is current then).
+    std::vector<ParticleEffect*>* list_ = nullptr;
 };
 
 }  // namespace engine

@@ -25,10 +25,6 @@ AudioModule& AudioModule::Install(World& world) {
     return *world.AddModule(std::make_unique<AudioModule>(world.headless()));
 }
 
-AudioModule* AudioModule::Find() {
-    return World::Exists() ? World::Get().GetModule<AudioModule>() : nullptr;
-}
-
 AudioModule::AudioModule(bool headless) {
     // A headless run is never heard; SDL_AUDIODRIVER in the environment still wins.
     if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");

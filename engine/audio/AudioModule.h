@@ -17,7 +17,6 @@ class AudioModule final : public WorldModule {
   public:
     // Adds the module to WORLD once and opens the mixer.
     static AudioModule& Install(World& world);
-    static AudioModule* Find();
 
     explicit AudioModule(bool headless);
     ~AudioModule() override;

@@ -27,19 +27,19 @@ void AudioSource::VisitOperations(OperationVisitor& v) {
 
 void AudioSource::SetVolume(float volume) {
     volume_ = volume;
-    if (auto* audio = AudioModule::Find())
+    if (auto* audio = FindModule<AudioModule>())
         audio->SetVolume(channel_, InstanceId(), EffectiveVolume());
 }
 
 void AudioSource::SetMute(bool mute) {
     mute_ = mute;
-    if (auto* audio = AudioModule::Find())
+    if (auto* audio = FindModule<AudioModule>())
         audio->SetVolume(channel_, InstanceId(), EffectiveVolume());
 }
 
 void AudioSource::Play() {
     if (!clip_) return;
-    auto* audio = AudioModule::Find();
+    auto* audio = FindModule<AudioModule>();
     if (audio != nullptr && channel_ >= 0) audio->Stop(channel_, InstanceId());
     channel_ =
         audio != nullptr ? audio->Play(*clip_.get(), loop_, EffectiveVolume(), InstanceId()) : -1;
@@ -53,7 +53,7 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     const bool wasPlaying = isPlaying();
-    if (auto* audio = AudioModule::Find(); audio != nullptr && channel_ >= 0)
+    if (auto* audio = FindModule<AudioModule>(); audio != nullptr && channel_ >= 0)
         audio->Stop(channel_, InstanceId());
     channel_ = -1;
     playing_ = false;
@@ -67,7 +67,7 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::PlayOneShot(const AssetRef<AudioClip>& clip, float volumeScale) {
     if (!clip) return;
-    if (auto* audio = AudioModule::Find())
+    if (auto* audio = FindModule<AudioModule>())
         audio->Play(*clip.get(), false, EffectiveVolume() * volumeScale, 0);
     Record("play", clip.name, false);
 }

@@ -1,8 +1,10 @@
 #include "engine/core/Assets.h"
 
 #include <map>
+#include <tuple>
 
 #include "engine/core/JsonReader.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -11,16 +13,24 @@ struct LoaderEntry {
     Assets::Loader loader;
 };
 
-std::string& RootDir() {
+// The root is the current world's; without a world, one of its own.
+std::string& WorldlessRoot() {
     static std::string root = "assets";
     return root;
 }
+const std::string& RootDir() {
+    return World::Exists() ? World::Get().assetsRoot() : WorldlessRoot();
+}
+// The loaders are a registry of asset types, the same for every run: process-wide.
 std::map<std::type_index, LoaderEntry>& Loaders() {
     static std::map<std::type_index, LoaderEntry> loaders;
     return loaders;
 }
-std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>& Cache() {
-    static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache;
+// Loaded assets are immutable and keyed by their file (root and name), so two worlds over
+// different roots never see each other's: the cache is process-wide, as a cache of files.
+using CacheKey = std::tuple<std::type_index, std::string, std::string>;
+std::map<CacheKey, std::shared_ptr<const void>>& Cache() {
+    static std::map<CacheKey, std::shared_ptr<const void>> cache;
     return cache;
 }
 
@@ -58,7 +68,11 @@ struct BuiltInLoaders {
 }  // namespace
 
 void Assets::SetRoot(const std::string& directory) {
-    RootDir() = directory;
+    if (World::Exists()) {
+        World::Get().SetAssetsRoot(directory);
+    } else {
+        WorldlessRoot() = directory;
+    }
     ClearCache();
 }
 
@@ -81,7 +95,7 @@ const char* Assets::KindOf(std::type_index type) {
 
 std::shared_ptr<const void> Assets::Load(std::type_index type, const std::string& name,
                                          std::string& error) {
-    auto key = std::make_pair(type, name);
+    CacheKey key{type, RootDir(), name};
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
     auto entry = Loaders().find(type);
     if (entry == Loaders().end()) {

@@ -26,6 +26,8 @@ class Assets {
     using Loader =
         std::function<std::shared_ptr<const void>(const std::string& name, std::string& error)>;
 
+    // The current world's assets directory (its config's at first); without a world, one of
+    // its own. Setting it drops the cache.
     static void SetRoot(const std::string& directory);
     static const std::string& Root();
     // Full path of a file under the assets directory.

@@ -24,7 +24,7 @@ std::string Demangle(const char* mangled) {
 }
 
 MissingReference::MissingReference(const std::type_info& type)
-    : std::logic_error("a reference to a " + Demangle(type.name()) +
+    : std::logic_error("a reference of type " + Demangle(type.name()) +
                        " is not set or its object is gone") {}
 
 Object::Object() : id_(g_nextId++), token_(std::make_shared<const int>(0)) {

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -83,9 +84,11 @@ struct World::PendingLoad {
     std::shared_ptr<AsyncOperation> op;
 };
 
-World::World(WorldConfig config) : config_(std::move(config)), random_(config_.seed) {
+World::World(WorldConfig config)
+    : config_(std::move(config)), random_(config_.seed), assetsRoot_(config_.assetsDir) {
     g_world = this;
-    Assets::SetRoot(config_.assetsDir);
+    // A new world reads its asset files afresh.
+    Assets::ClearCache();
     startDate_ =
         config_.startDate != 0 ? config_.startDate : (config_.headless ? DefaultStartDate() : 0);
     dontDestroy_ = std::make_unique<Scene>("DontDestroyOnLoad", 0);
@@ -104,8 +107,24 @@ World::~World() {
     dontDestroy_->roots_.clear();
     routines_.clear();
     delayedCalls_.clear();
+    // One at a time, first installed first: a module's teardown that looks another up finds
+    // the ones not yet freed.
+    for (auto& module : modules_) module.reset();
     modules_.clear();
+    // Run state last, newest first: freeing one part's state may still reach an older part's
+    // (or make one again, which the loop then frees too).
+    while (!stateOrder_.empty()) {
+        const std::size_t slot = stateOrder_.back();
+        stateOrder_.pop_back();
+        std::shared_ptr<void> last = std::move(state_[slot]);
+        last.reset();
+    }
     if (g_world == this) g_world = nullptr;
+}
+
+std::size_t World::NextStateSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 World& World::Get() {

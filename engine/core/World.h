@@ -79,6 +79,10 @@ class World {
     const WorldConfig& config() const { return config_; }
     // This world's random generator (seeded from the config); Random draws from it.
     RandomState& random() { return random_; }
+    // The directory assets are read from (the config's, until a test points it elsewhere);
+    // Assets reads the current world's.
+    const std::string& assetsRoot() const { return assetsRoot_; }
+    void SetAssetsRoot(std::string directory) { assetsRoot_ = std::move(directory); }
     // The frame phase running now, for tests of the order.
     const char* Phase() const { return phase_; }
 
@@ -184,6 +188,9 @@ class World {
     bool timeHeld() const { return !timeHolders_.empty(); }
 
     // --- modules ---
+    // Installing is explicit (app/Modules.cpp, test fixtures: M::Install(world)); finding a
+    // module is a lookup with no side effect: FindModule<M>(world), or FindModule<M>() for the
+    // current world.
     template <class M>
     M* AddModule(std::unique_ptr<M> module) {
         M* raw = module.get();
@@ -196,6 +203,22 @@ class World {
             if (auto* t = As<M>(m.get())) return t;
         }
         return nullptr;
+    }
+
+    // --- run state ---
+    // What a part keeps for one run and no longer (the default ease, the screen size, the
+    // SDK settings, the open ad overlays, the registered singletons): made on first use and
+    // freed with the world, after its trees and modules, newest first. Two worlds never share
+    // it and a new world starts clean. RunState<S>() reaches the current world's.
+    template <class S>
+    S& State() {
+        static const std::size_t slot = NextStateSlot();
+        if (slot < state_.size() && state_[slot]) return *static_cast<S*>(state_[slot].get());
+        auto made = std::make_shared<S>();  // may itself reach other run state
+        if (slot >= state_.size()) state_.resize(slot + 1);
+        state_[slot] = made;
+        stateOrder_.push_back(slot);
+        return *made;
     }
 
     // --- state dump ---
@@ -250,6 +273,7 @@ class World {
 
     WorldConfig config_;
     RandomState random_;
+    std::string assetsRoot_;
     const char* phase_ = "idle";
     bool quitRequested_ = false;
     bool tearingDown_ = false;
@@ -300,6 +324,31 @@ class World {
 
     std::vector<std::unique_ptr<WorldModule>> modules_;
     std::vector<std::pair<std::string, std::function<Json()>>> dumpSections_;
+    // Run state by slot (one slot per type, numbered for the process: a type registry, so a
+    // lookup is one index), and the slots in the order they were made (freed in reverse).
+    static std::size_t NextStateSlot();
+    std::vector<std::shared_ptr<void>> state_;
+    std::vector<std::size_t> stateOrder_;
 };
+
+// The module M of WORLD; none when it is not installed. No side effect.
+template <class M>
+M* FindModule(const World& world) {
+    return world.GetModule<M>();
+}
+// The module M of the current world; none without a world or when it is not installed.
+template <class M>
+M* FindModule() {
+    return World::Exists() ? World::Get().GetModule<M>() : nullptr;
+}
+
+// The current world's run state S; with no world, a state of its own that lasts for the
+// process (as Random draws from a state of its own when there is no world).
+template <class S>
+S& RunState() {
+    if (World::Exists()) return World::Get().State<S>();
+    static S worldless;
+    return worldless;
+}
 
 }  // namespace engine

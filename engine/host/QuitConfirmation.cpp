@@ -15,9 +15,9 @@ struct State {
     Handle<Entity> root;
 };
 
+// The confirmation is the run's: a new world has none open.
 State& Current() {
-    static State state;
-    return state;
+    return RunState<State>();
 }
 
 void OnClick(Entity& root, const std::string& name, std::function<void()> action) {

@@ -15,8 +15,6 @@
 namespace engine {
 namespace {
 
-InputModule* g_instance = nullptr;
-
 // How many frames a scripted shake lasts, and how hard it shakes (in g).
 constexpr int kShakeFrames = 10;
 constexpr float kShakeStrength = 3.0f;
@@ -38,17 +36,9 @@ InputModule& InputModule::Install(World& world) {
     return *world.AddModule(std::make_unique<InputModule>());
 }
 
-InputModule* InputModule::Instance() {
-    return g_instance;
-}
+InputModule::InputModule() = default;
 
-InputModule::InputModule() {
-    g_instance = this;
-}
-
-InputModule::~InputModule() {
-    if (g_instance == this) g_instance = nullptr;
-}
+InputModule::~InputModule() = default;
 
 void InputModule::Input() {
     mouseDown_ = false;
@@ -242,7 +232,8 @@ void InputModule::KeyPressed(Key key) {
 
 Vec2 InputModule::WindowToScreen(float x, float y) const {
     // The render module knows where the letterboxed screen sits in the window now.
-    if (const RenderModule* render = RenderModule::Instance()) return render->WindowToScreen(x, y);
+    if (const RenderModule* render = FindModule<RenderModule>())
+        return render->WindowToScreen(x, y);
     return {x, static_cast<float>(Screen::height()) - y};
 }
 
@@ -382,7 +373,7 @@ void InputModule::ReadSdlEvents() {
 
 namespace {
 const InputModule* Module() {
-    return InputModule::Instance();
+    return FindModule<InputModule>();
 }
 }  // namespace
 

@@ -26,7 +26,6 @@ struct BackEventArgs : EventArgs {};
 class InputModule final : public WorldModule {
   public:
     static InputModule& Install(World& world);
-    static InputModule* Instance();
 
     InputModule();
     ~InputModule() override;

@@ -79,15 +79,15 @@ Vec2 Collider2D::ToFrame(Vec2 local, const Frame& frame) const {
 }
 
 void Collider2D::OnEnable() {
-    if (auto* physics = PhysicsModule::Find()) physics->AddCollider(*this);
+    if (auto* physics = FindModule<PhysicsModule>()) physics->AddCollider(*this);
 }
 
 void Collider2D::OnDisable() {
-    if (auto* physics = PhysicsModule::Find()) physics->RemoveCollider(*this);
+    if (auto* physics = FindModule<PhysicsModule>()) physics->RemoveCollider(*this);
 }
 
 void Collider2D::OnDestroy() {
-    if (auto* physics = PhysicsModule::Find()) physics->RemoveCollider(*this);
+    if (auto* physics = FindModule<PhysicsModule>()) physics->RemoveCollider(*this);
 }
 
 }  // namespace engine

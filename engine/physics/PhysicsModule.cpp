@@ -148,10 +148,6 @@ PhysicsModule& PhysicsModule::Install(World& world) {
     return module;
 }
 
-PhysicsModule* PhysicsModule::Find() {
-    return World::Exists() ? World::Get().GetModule<PhysicsModule>() : nullptr;
-}
-
 PhysicsModule::PhysicsModule()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       contacts_(std::make_unique<ContactTracker>()),

@@ -41,8 +41,6 @@ class PhysicsModule final : public WorldModule {
   public:
     // Adds the module to WORLD (once) and takes in the colliders and bodies already enabled.
     static PhysicsModule& Install(World& world);
-    // The world's physics module, or none.
-    static PhysicsModule* Find();
 
     PhysicsModule();
     ~PhysicsModule() override;

@@ -130,15 +130,15 @@ void Rigidbody2D::WakeUp() {
 }
 
 void Rigidbody2D::OnEnable() {
-    if (auto* physics = PhysicsModule::Find()) physics->AddBody(*this);
+    if (auto* physics = FindModule<PhysicsModule>()) physics->AddBody(*this);
 }
 
 void Rigidbody2D::OnDisable() {
-    if (auto* physics = PhysicsModule::Find()) physics->RemoveBody(*this);
+    if (auto* physics = FindModule<PhysicsModule>()) physics->RemoveBody(*this);
 }
 
 void Rigidbody2D::OnDestroy() {
-    if (auto* physics = PhysicsModule::Find()) physics->RemoveBody(*this);
+    if (auto* physics = FindModule<PhysicsModule>()) physics->RemoveBody(*this);
 }
 
 }  // namespace engine

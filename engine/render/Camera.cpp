@@ -2,16 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
 namespace {
+// The enabled cameras are the run's: a new world has none.
+struct Cameras {
+    std::vector<Camera*> enabled;
+};
 std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-void Remove(Camera* c) {
-    std::erase(Enabled(), c);
+    return RunState<Cameras>().enabled;
 }
 }  // namespace
 
@@ -19,7 +20,12 @@ ENGINE_REGISTER(engine::Camera);
 
 Camera::Camera() = default;
 Camera::~Camera() {
-    Remove(this);
+    Leave();
+}
+
+void Camera::Leave() {
+    if (list_ != nullptr) std::erase(*list_, this);
+    list_ = nullptr;
 }
 
 void Camera::VisitFields(FieldVisitor& v) {
@@ -30,11 +36,12 @@ void Camera::VisitFields(FieldVisitor& v) {
 }
 
 void Camera::OnEnable() {
-    Remove(this);
-    Enabled().push_back(this);
+    Leave();
+    list_ = &Enabled();
+    list_->push_back(this);
 }
 void Camera::OnDisable() {
-    Remove(this);
+    Leave();
 }
 
 float Camera::aspect() const {

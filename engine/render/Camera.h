@@ -36,12 +36,18 @@ class Camera : public Behaviour {
     // Screen pixels per world unit.
     float PixelsPerUnit() const;
 
-    // Enabled cameras in the order they were enabled.
+    // Enabled cameras of the current world in the order they were enabled.
     static const std::vector<Camera*>& allCameras();
     // The enabled camera tagged "MainCamera" (the first), or else the first enabled one.
     static Camera* main();
     // The camera that draws the world: greatest depth, ties to the later one.
     static Camera* Drawing();
+
+  private:
+    void Leave();
+    // The list it joined when enabled: its world's (it leaves that one, whichever world is
+    // current then).
+    std::vector<Camera*>* list_ = nullptr;
 };
 
 }  // namespace engine

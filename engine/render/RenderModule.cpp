@@ -5,10 +5,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/core/UniqueFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Screen.h"
@@ -16,8 +20,6 @@
 
 namespace engine {
 namespace {
-
-RenderModule* g_instance = nullptr;
 
 // One thing drawn in the world pass, with its sort key: a sprite renderer or another kind's item.
 struct WorldItem {
@@ -32,15 +34,28 @@ void FitScreenLayers() {
     for (const DrawableKind* kind : DrawableKinds()) kind->FitScreen();
 }
 
+// Writes SURFACE as a PNG file at PATH; empty when written, else why not. IMG_SavePNG does not
+// report the file's closing, and a full disk often shows only there (the last buffer), so the
+// file is opened and closed here.
+std::string SavePng(SDL_Surface* surface, const std::string& path) {
+    UniqueFile file = OpenUniqueFile(path, "wb");
+    if (!file) return std::strerror(errno);
+    SDL_RWops* out = SDL_RWFromFP(file.get(), SDL_FALSE);
+    if (out == nullptr) return SDL_GetError();
+    if (IMG_SavePNG_RW(surface, out, 1) != 0) return IMG_GetError();
+    errno = 0;
+    const bool flushed = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
+    const int flushError = errno;
+    if (CloseUniqueFile(std::move(file)) && flushed) return "";
+    const int why = flushError != 0 ? flushError : errno;
+    return why != 0 ? std::strerror(why) : "a write failed";
+}
+
 }  // namespace
 
 RenderModule& RenderModule::Install(World& world, const RenderOptions& options) {
     Sprite::RegisterLoader();
     return *world.AddModule(std::make_unique<RenderModule>(options));
-}
-
-RenderModule* RenderModule::Instance() {
-    return g_instance;
 }
 
 RenderModule::RenderModule(const RenderOptions& options)
@@ -87,7 +102,6 @@ RenderModule::RenderModule(const RenderOptions& options)
     if (renderer_ != nullptr) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     painter_ = std::make_unique<Painter>(*this, renderer_, options_.width, options_.height);
     Screen::SetSize(options_.width, options_.height);
-    g_instance = this;
 }
 
 RenderModule::~RenderModule() {
@@ -103,10 +117,7 @@ RenderModule::~RenderModule() {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    if (g_instance == this) {
-        g_instance = nullptr;
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    }
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 void RenderModule::Render() {
@@ -116,7 +127,8 @@ void RenderModule::Render() {
     if (due) {
         const std::string path = std::move(pendingScreenshot_);
         pendingScreenshot_.clear();
-        WriteScreenshot(path);
+        std::string error;
+        WriteScreenshot(path, error);  // logged
         if (!headless_) SDL_RenderPresent(renderer_);
     }
 }
@@ -128,31 +140,35 @@ void RenderModule::OnBehaviourDestroyed(Behaviour& behaviour) {
     ownedTextures_.erase(it);
 }
 
-bool RenderModule::SaveScreenshot(const std::string& path) {
+bool RenderModule::SaveScreenshot(const std::string& path, std::string& error) {
     FitScreenLayers();
     DrawFrame(false);
-    const bool ok = WriteScreenshot(path);
+    const bool ok = WriteScreenshot(path, error);
     if (!headless_) SDL_RenderPresent(renderer_);
     return ok;
 }
 
-bool RenderModule::WriteScreenshot(const std::string& path) {
-    if (renderer_ == nullptr) return false;
-    int result = -1;
+bool RenderModule::WriteScreenshot(const std::string& path, std::string& error) {
+    if (renderer_ == nullptr) {
+        error = "nothing is drawn";
+        return false;
+    }
     if (headless_) {
-        result = IMG_SavePNG(target_, path.c_str());
+        error = SavePng(target_, path);
     } else {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (shot != nullptr && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                                     shot->pixels, shot->pitch) == 0) {
-            result = IMG_SavePNG(shot, path.c_str());
+            error = SavePng(shot, path);
+        } else {
+            error = SDL_GetError();
         }
         if (shot != nullptr) SDL_FreeSurface(shot);
     }
-    if (result != 0) {
-        Log::Error("Screenshot '" + path + "' could not be written: " + IMG_GetError());
+    if (!error.empty()) {
+        Log::Error("Screenshot '" + path + "' could not be written: " + error);
         return false;
     }
     return true;

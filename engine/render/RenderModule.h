@@ -8,7 +8,7 @@
 //
 //   auto& render = engine::RenderModule::Install(world, {.headless = true});
 //   ...
-//   render.SaveScreenshot("out.png");   // draws the current frame and writes a PNG
+//   render.SaveScreenshot("out.png", error);   // draws the current frame and writes a PNG
 #pragma once
 
 #include <map>
@@ -49,8 +49,6 @@ class RenderModule final : public WorldModule {
     // the screen size. On failure to open a window it logs the SDL error and falls back
     // to the offscreen target.
     static RenderModule& Install(World& world, const RenderOptions& options = {});
-    // The installed module, or none.
-    static RenderModule* Instance();
 
     explicit RenderModule(const RenderOptions& options);
     ~RenderModule() override;
@@ -58,8 +56,9 @@ class RenderModule final : public WorldModule {
     void Render() override;
     void OnBehaviourDestroyed(Behaviour& behaviour) override;
 
-    // Draws the current state now and writes it as a PNG. False (logged) on failure.
-    bool SaveScreenshot(const std::string& path);
+    // Draws the current state now and writes it as a PNG. False (logged, ERROR says why) on
+    // failure, a write cut short by a full disk included.
+    bool SaveScreenshot(const std::string& path, std::string& error);
     // Writes a screenshot at the next render phase.
     void RequestScreenshot(const std::string& path) { pendingScreenshot_ = path; }
     // Draws everything into the target (and presents it when windowed and PRESENT).
@@ -95,7 +94,7 @@ class RenderModule final : public WorldModule {
     void FitWindow();
     void DrawWorld(const Camera& camera);
     void DrawScreenLayers();
-    bool WriteScreenshot(const std::string& path);
+    bool WriteScreenshot(const std::string& path, std::string& error);
 
     RenderOptions options_;
     bool headless_ = true;

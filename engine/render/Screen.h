@@ -8,7 +8,8 @@ class Screen {
   public:
     static int width();
     static int height();
-    // Set by the render module; tests without one may set a size of their own.
+    // The current world's (run state): set by its render module; tests without one may set a
+    // size of their own. A new world starts at the default size.
     static void SetSize(int width, int height);
     // The size used when no render module has set one.
     static constexpr int kDefaultWidth = 540;

@@ -4,24 +4,28 @@
 #include <cmath>
 
 #include "engine/core/Assets.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
-std::vector<SpriteRenderer*>& Registry() {
-    static std::vector<SpriteRenderer*> all;
-    return all;
+// The live renderers are the run's: a new world's first renderer is its first.
+struct Renderers {
+    std::vector<SpriteRenderer*> all;
+    std::uint64_t made = 0;
+};
+Renderers& Current() {
+    return RunState<Renderers>();
 }
-std::uint64_t g_sequence = 0;
 }  // namespace
 
 ENGINE_REGISTER(engine::SpriteRenderer);
 
-SpriteRenderer::SpriteRenderer() : sequence_(++g_sequence) {
-    Registry().push_back(this);
+SpriteRenderer::SpriteRenderer() : list_(&Current().all), sequence_(++Current().made) {
+    list_->push_back(this);
 }
 
 SpriteRenderer::~SpriteRenderer() {
-    std::erase(Registry(), this);
+    std::erase(*list_, this);
 }
 
 void SpriteRenderer::VisitFields(FieldVisitor& v) {
@@ -65,7 +69,7 @@ Rect SpriteRenderer::bounds() const {
 }
 
 const std::vector<SpriteRenderer*>& SpriteRenderer::All() {
-    return Registry();
+    return Current().all;
 }
 
 }  // namespace engine

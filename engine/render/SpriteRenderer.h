@@ -43,11 +43,14 @@ class SpriteRenderer : public Behaviour {
     // World-space axis-aligned bounds (x, y: bottom-left corner).
     Rect bounds() const;
 
-    // Every live renderer in creation order (the render module's draw list).
+    // Every live renderer of the current world in creation order (the render module's draw
+    // list).
     static const std::vector<SpriteRenderer*>& All();
     std::uint64_t sequence() const { return sequence_; }
 
   private:
+    // The list it joined: its world's (it leaves that one, whichever world is current then).
+    std::vector<SpriteRenderer*>* list_ = nullptr;
     std::uint64_t sequence_;
 };
 

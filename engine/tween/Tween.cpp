@@ -8,7 +8,10 @@
 namespace engine {
 namespace {
 
-Ease g_defaultEase = Ease::OutQuad;
+// The ease of new tweens: run state of the world.
+struct TweenDefaults {
+    Ease ease = Ease::OutQuad;
+};
 
 std::unique_ptr<TweenData> Make(const Object* target, float duration) {
     auto t = std::make_unique<TweenData>();
@@ -17,13 +20,15 @@ std::unique_ptr<TweenData> Make(const Object* target, float duration) {
         t->target.Reset(const_cast<Object*>(target));
     }
     t->duration = duration;
-    t->ease = g_defaultEase;
+    t->ease = RunState<TweenDefaults>().ease;
     return t;
 }
 
+// The one place a tween module is installed on demand: a tween started in a world without one
+// (a test's) brings it in. Everything else only looks it up.
 TweenHandle Add(std::unique_ptr<TweenData> t) {
-    TweenModule* module = TweenModule::Find();
-    return module != nullptr ? module->Add(std::move(t)) : TweenHandle();
+    if (!World::Exists()) return TweenHandle();
+    return TweenModule::Install(World::Get()).Add(std::move(t));
 }
 
 // A Vec3 property of an entity's transform.
@@ -70,18 +75,18 @@ TweenHandle Axis(Entity& entity, int axis, float to, float duration, bool local)
 // --- the handle ---
 
 bool TweenHandle::IsActive() const {
-    TweenModule* m = TweenModule::Find();
+    TweenModule* m = FindModule<TweenModule>();
     return m != nullptr && m->Get(id_) != nullptr;
 }
 
 void TweenHandle::Kill(bool complete) {
-    if (TweenModule* m = TweenModule::Find()) m->Kill(id_, complete);
+    if (TweenModule* m = FindModule<TweenModule>()) m->Kill(id_, complete);
 }
 
 namespace {
 template <class Fn>
 TweenHandle& Change(TweenHandle& h, Fn fn) {
-    if (TweenModule* m = TweenModule::Find()) {
+    if (TweenModule* m = FindModule<TweenModule>()) {
         if (TweenData* t = m->Get(h.id())) fn(*t);
     }
     return h;
@@ -218,24 +223,24 @@ TweenHandle Tween::DelayedCall(float seconds, std::function<void()> call, bool r
 }
 
 int Tween::Kill(const Object& target, bool complete) {
-    TweenModule* m = TweenModule::Find();
+    TweenModule* m = FindModule<TweenModule>();
     return m != nullptr ? m->KillTarget(target, complete) : 0;
 }
 
 void Tween::KillAll(bool complete) {
-    if (TweenModule* m = TweenModule::Find()) m->KillAll(complete);
+    if (TweenModule* m = FindModule<TweenModule>()) m->KillAll(complete);
 }
 
 bool Tween::IsTweening(const Object& target) {
-    TweenModule* m = TweenModule::Find();
+    TweenModule* m = FindModule<TweenModule>();
     return m != nullptr && m->IsTweening(target);
 }
 
 void Tween::SetDefaultEase(Ease ease) {
-    g_defaultEase = ease;
+    RunState<TweenDefaults>().ease = ease;
 }
 Ease Tween::DefaultEase() {
-    return g_defaultEase;
+    return RunState<TweenDefaults>().ease;
 }
 
 }  // namespace engine

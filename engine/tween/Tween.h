@@ -103,7 +103,8 @@ class Tween {
     static void KillAll(bool complete = false);
     static bool IsTweening(const Object& target);
 
-    // The ease of every tween created from now on unless it sets its own (OutQuad at first).
+    // The ease of every tween the current world creates from now on unless it sets its own
+    // (OutQuad in a new world).
     static void SetDefaultEase(Ease ease);
     static Ease DefaultEase();
 };

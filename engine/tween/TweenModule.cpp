@@ -22,10 +22,6 @@ TweenModule& TweenModule::Install(World& world) {
     return *world.AddModule(std::make_unique<TweenModule>());
 }
 
-TweenModule* TweenModule::Find() {
-    return World::Exists() ? &Install(World::Get()) : nullptr;
-}
-
 TweenHandle TweenModule::Add(std::unique_ptr<TweenData> tween) {
     tween->id = nextId_++;
     const TweenHandle handle(tween->id);

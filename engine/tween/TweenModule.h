@@ -46,9 +46,8 @@ struct TweenData {
 
 class TweenModule final : public WorldModule {
   public:
+    // Installs the module (once: a second call answers the first).
     static TweenModule& Install(World& world);
-    // The world's tween module, installed on first use; none without a world.
-    static TweenModule* Find();
 
     TweenHandle Add(std::unique_ptr<TweenData> tween);
     TweenData* Get(std::uint64_t id);

@@ -168,9 +168,12 @@ bool Button::Click() {
     return true;
 }
 
+// The listeners are the run's: a new world starts with none.
 EventHandler& Button::anyClick() {
-    static EventHandler handler;
-    return handler;
+    struct AnyClick {
+        EventHandler handler;
+    };
+    return RunState<AnyClick>().handler;
 }
 
 // The look runs on real time: buttons are pressed while the game's time stands still.

@@ -3,25 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/World.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
 namespace {
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> all;
-    return all;
+// The live canvases are the run's: a new world's first canvas is its first.
+struct Canvases {
+    std::vector<Canvas*> all;
+    std::uint64_t made = 0;
+};
+Canvases& Current() {
+    return RunState<Canvases>();
 }
-std::uint64_t g_sequence = 0;
 }  // namespace
 
 ENGINE_REGISTER(engine::Canvas);
 
-Canvas::Canvas() : sequence_(++g_sequence) {
-    Registry().push_back(this);
+Canvas::Canvas() : list_(&Current().all), sequence_(++Current().made) {
+    list_->push_back(this);
 }
 
 Canvas::~Canvas() {
-    std::erase(Registry(), this);
+    std::erase(*list_, this);
 }
 
 void Canvas::VisitFields(FieldVisitor& v) {
@@ -58,12 +62,12 @@ void Canvas::Fit() {
 }
 
 const std::vector<Canvas*>& Canvas::All() {
-    return Registry();
+    return Current().all;
 }
 
 std::vector<Canvas*> Canvas::InDrawOrder() {
     std::vector<Canvas*> out;
-    for (Canvas* c : Registry()) {
+    for (Canvas* c : Current().all) {
         if (c->isActiveAndEnabled() && !c->IsDestroying()) out.push_back(c);
     }
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {

@@ -32,13 +32,15 @@ class Canvas : public Behaviour {
     // Places and scales the canvas entity over the screen (done before drawing and input).
     void Fit();
 
-    // Every live canvas in creation order.
+    // Every live canvas of the current world in creation order.
     static const std::vector<Canvas*>& All();
     // Live, active canvases in draw order (sortingOrder, then creation).
     static std::vector<Canvas*> InDrawOrder();
     std::uint64_t sequence() const { return sequence_; }
 
   private:
+    // The list it joined: its world's (it leaves that one, whichever world is current then).
+    std::vector<Canvas*>* list_ = nullptr;
     std::uint64_t sequence_;
 };
 

@@ -16,7 +16,7 @@ void GridLayoutGroup::VisitFields(FieldVisitor& v) {
     v.Field("spacing", spacing);
     v.Field("startCorner", startCorner);
     v.Field("startAxis", startAxis);
-    v.Field("childAlignment", childAlignment);
+    v.NamedInt("childAlignment", childAlignment, kAlignmentNames);
     v.Field("constraint", constraint);
     v.Field("constraintCount", constraintCount);
 }

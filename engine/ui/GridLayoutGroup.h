@@ -43,6 +43,11 @@ class GridLayoutGroup : public Behaviour {
     friend constexpr std::span<const engine::EnumName> EnumNamesOf(Constraint) {
         return kConstraintNames;
     }
+    // "childAlignment" by name: three to a row, upper to lower, left to right in each.
+    static constexpr engine::EnumName kAlignmentNames[] = {
+        {"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2},
+        {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+        {"LowerLeft", 6},  {"LowerCenter", 7},  {"LowerRight", 8}};
 
     // --- fields (scene JSON) ---
     RectOffset padding;                      // "padding": {"left", "right", "top", "bottom"}

@@ -54,7 +54,7 @@ BirdGameController* BirdAutoplayer::Game(engine::World& world) {
 
 void BirdAutoplayer::Play(engine::World& world) {
     BirdGameController* game = Game(world);
-    auto* input = engine::InputModule::Instance();
+    auto* input = engine::FindModule<engine::InputModule>();
     if (game == nullptr || input == nullptr) return;
     const int state = static_cast<int>(game->gameState());
     const double now = world.realTime();
@@ -95,7 +95,7 @@ void BirdAutoplayer::PlayRound(BirdGameController& game) {
     const auto* circle = bird->GetBehaviour<engine::CircleCollider2D>();
     const float radius =
         circle != nullptr ? circle->radius() * bird->transform().lossyScale().x : 0.3f;
-    const auto* physics = engine::PhysicsModule::Find();
+    const auto* physics = engine::FindModule<engine::PhysicsModule>();
     const float g = physics != nullptr ? -physics->gravity().y : 9.81f;
 
     // The pieces the bird will be among while a flap lifts it set the ceiling; those it is
@@ -133,7 +133,7 @@ void BirdAutoplayer::PlayRound(BirdGameController& game) {
     const double now = engine::Time::realtimeSinceStartup();
     if (now - lastTap_ >= kTapInterval &&
         ShouldFlap(p.y, vy, radius, gapBottom, gapTop, g, bird->bounceForce)) {
-        engine::InputModule::Instance()->Tap();
+        engine::FindModule<engine::InputModule>()->Tap();
         lastTap_ = now;
     }
 }

@@ -96,7 +96,7 @@ bool DunkAutoplayer::LandingX(float x, float y, float vx, float vy, float g, flo
 
 void DunkAutoplayer::Play(engine::World& world) {
     DunkGameController* game = world.FindObjectOfType<DunkGameController>();
-    auto* input = engine::InputModule::Instance();
+    auto* input = engine::FindModule<engine::InputModule>();
     if (game == nullptr || input == nullptr) return;
     const int state = static_cast<int>(game->gameState());
     const double now = world.realTime();
@@ -143,7 +143,7 @@ void DunkAutoplayer::PlayRound(DunkGameController& game, const engine::World& wo
     const float vx = player->currentSpeed();
     const auto* circle = player->GetBehaviour<engine::CircleCollider2D>();
     const float radius = circle != nullptr ? circle->radius() : 0.26f;
-    const auto* physics = engine::PhysicsModule::Find();
+    const auto* physics = engine::FindModule<engine::PhysicsModule>();
     const float g = physics != nullptr ? -physics->gravity().y : 9.81f;
     const float bounce = player->bounceForce;
     const engine::Camera* camera = engine::Camera::main();
@@ -208,7 +208,7 @@ void DunkAutoplayer::PlayRound(DunkGameController& game, const engine::World& wo
     if (!apexClear && vy > -bounce) tap = false;
     const double now = engine::Time::realtimeSinceStartup();
     if (tap && now - lastTap_ >= kTapInterval) {
-        engine::InputModule::Instance()->Tap();
+        engine::FindModule<engine::InputModule>()->Tap();
         lastTap_ = now;
     }
 }

@@ -239,28 +239,39 @@ GroupHole* DunkGameController::CloneGroup(int type) {
                            std::to_string(type) + "; the group is skipped");
         return nullptr;
     }
-    if (!holeRoot || !holeMinPosition || !holeMaxPosition) {
-        engine::Log::Error(std::string("DunkGameController: ") +
-                           (!holeRoot          ? "holeRoot"
-                            : !holeMinPosition ? "holeMinPosition"
-                                               : "holeMaxPosition") +
-                           " is not set; the group is skipped");
-        return nullptr;
-    }
+    if (!SpawnMarkersSet("the group is skipped")) return nullptr;
     const engine::TemplateRef& tmpl = holeInstances[static_cast<std::size_t>(type)];
     engine::Entity* clone = engine::World::Get().Instantiate(tmpl, holeRoot.get());
-    GroupHole* group = clone != nullptr ? clone->GetBehaviour<GroupHole>() : nullptr;
+    if (clone == nullptr) {
+        // The loader has already said what is wrong with the template.
+        engine::Log::Error("DunkGameController: the group template '" + tmpl.name +
+                           "' could not be made; the group is skipped");
+        return nullptr;
+    }
+    GroupHole* group = clone->GetBehaviour<GroupHole>();
     if (group == nullptr) {
         engine::Log::Error("DunkGameController: the group template '" + tmpl.name +
                            "' has no GroupHole; the group is skipped");
-        if (clone != nullptr) engine::World::Get().Destroy(clone);
+        engine::World::Get().Destroy(clone);
     }
     return group;
 }
 
+bool DunkGameController::SpawnMarkersSet(const std::string& skipped) const {
+    if (holeRoot && holeMinPosition && holeMaxPosition) return true;
+    engine::Log::Error(std::string("DunkGameController: ") +
+                       (!holeRoot          ? "holeRoot"
+                        : !holeMinPosition ? "holeMinPosition"
+                                           : "holeMaxPosition") +
+                       " is not set; " + skipped);
+    return false;
+}
+
 void DunkGameController::SpawnHoles() {
     currentSpawnIndex_ = 0;
-    offsetXSpawnHole_ = holeRoot ? holeRoot->transform().position().x : 0.0f;
+    // One line for the whole row when a marker is missing, not one for each of its groups.
+    if (!SpawnMarkersSet("no group is spawned")) return;
+    offsetXSpawnHole_ = holeRoot->transform().position().x;
     for (int i = 0; i < holeCount; ++i) {
         SpawnAHole();
         offsetXSpawnHole_ += static_cast<float>(spaceBetweenHole);

@@ -133,6 +133,8 @@ class DunkGameController : public engine::Behaviour {
     void SignalDeath();
     // The group template for TYPE and the height range, or an error naming what is missing.
     GroupHole* CloneGroup(int type);
+    // Logs which spawn marker is missing, saying what is skipped for it.
+    bool SpawnMarkersSet(const std::string& skipped) const;
 
     GameState gameState_ = GameState::IDLE;
     int gameScore_ = 0;

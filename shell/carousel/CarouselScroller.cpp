@@ -28,7 +28,7 @@ void CarouselScroller::Awake() {
 
 void CarouselScroller::OnEnable() {
     if (!receiveDrags) return;
-    if (auto* input = engine::InputModule::Instance()) {
+    if (auto* input = engine::FindModule<engine::InputModule>()) {
         engine::Handle<CarouselScroller> self(this);
         input->SetDragHandler([self](float items) {
             if (self) self->Drag(items);
@@ -38,7 +38,7 @@ void CarouselScroller::OnEnable() {
 
 void CarouselScroller::OnDisable() {
     if (!receiveDrags) return;
-    if (auto* input = engine::InputModule::Instance()) input->ClearDragHandler();
+    if (auto* input = engine::FindModule<engine::InputModule>()) input->ClearDragHandler();
 }
 
 void CarouselScroller::Drag(float items) {

@@ -236,6 +236,11 @@ async function main() {
         Module.dumpState().scenes.some((s) => s.name === 'Home' && s.rootShown));
     await new Promise((r) => setTimeout(r, 1500));  // the home screen's entrance settles
     await page.screenshot({path: path.join(outDir, 'web_home_screen.png')});
+    // The page's back button is the back action too.
+    await page.evaluate(() => history.back());
+    await waitFor(page, 'the back to the host from the page\'s back button', () =>
+        Module.events().some((e) => e.sdk === 'host' && e.call === 'onBackClick'));
+    console.log('the page\'s back button was the back action: host onBackClick');
     const errors = (await dump(page)).logErrors;
     check(errors === 0, `the home screen's run logged ${errors} errors`);
     console.log(`screenshots in ${outDir}`);
