@@ -95,6 +95,68 @@ TEST_F(PhysicsTest, NonDynamicTriggersMeetAsOneMovesThroughTheOther) {
     }
 }
 
+// Colliders without a body that move far from every dynamic body may leave their Box2D bodies
+// behind; they still meet a dynamic body (asleep or flying fast) as soon as they come near,
+// however they get there, and at the frame they would have anyway.
+TEST_F(PhysicsTest, BareCollidersMovingFarFromDynamicBodiesStillMeetThemOnTime) {
+    enum class Approach { Slide, Teleport, BodyFliesIn };
+    struct Case {
+        const char* name;
+        Approach approach;
+        bool bodyTrigger;
+        bool stripTrigger;
+    };
+    const Case cases[] = {
+        {"a solid strip slides onto a sleeping solid body", Approach::Slide, false, false},
+        {"a solid strip slides onto a sleeping trigger body", Approach::Slide, true, false},
+        {"a trigger strip slides onto a sleeping solid body", Approach::Slide, false, true},
+        {"a solid strip jumps onto a trigger body", Approach::Teleport, true, false},
+        {"a trigger strip jumps onto a solid body", Approach::Teleport, false, true},
+        {"a fast solid body flies into a drifting solid strip", Approach::BodyFliesIn, false,
+         false},
+        {"a fast trigger body flies into a drifting solid strip", Approach::BodyFliesIn, true,
+         false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Entity* body = Make("Body", Kind::Dynamic, c.bodyTrigger, {0.0f, 0.0f});
+        if (c.approach != Approach::BodyFliesIn) {
+            Frames(120);  // at rest long enough to fall asleep
+            ASSERT_FALSE(body->GetBehaviour<Rigidbody2D>()->IsAwake());
+        }
+        Entity* strip = world->CreateEntity("Strip");
+        strip->transform().SetPosition({-12.0f, 0.0f, 0.0f});
+        Make("Piece", Kind::None, c.stripTrigger, {-12.0f, 0.0f}, strip);
+        Make("Far", Kind::None, c.stripTrigger, {-12.0f, 30.0f}, strip);
+        if (c.approach == Approach::BodyFliesIn)
+            body->GetBehaviour<Rigidbody2D>()->SetVelocity({-60.0f, 0.0f});
+        const std::string enter =
+            (c.bodyTrigger || c.stripTrigger) ? "TriggerEnter:Piece" : "CollisionEnter:Piece";
+        int enteredAt = -1;
+        for (int frame = 0; frame < 150 && enteredAt < 0; ++frame) {
+            switch (c.approach) {
+                case Approach::Slide:
+                    strip->transform().Translate({0.1f, 0.0f, 0.0f});
+                    break;
+                case Approach::Teleport:
+                    if (frame == 20) strip->transform().SetPosition({0.0f, 0.0f, 0.0f});
+                    break;
+                case Approach::BodyFliesIn:
+                    strip->transform().Translate({0.0f, 0.001f, 0.0f});
+                    break;
+            }
+            world->Frame();
+            if (Heard(body).Count(enter) == 1) enteredAt = frame;
+        }
+        // Edges meet after 11 units: 110 frames of sliding, 11 of flying at a unit a frame.
+        const int expected = c.approach == Approach::Slide      ? 110
+                             : c.approach == Approach::Teleport ? 20
+                                                                : 10;
+        EXPECT_NEAR(enteredAt, expected, 1);
+        EXPECT_EQ(Heard(body).heard.size(), 1u) << "nothing from the far piece";
+    }
+}
+
 TEST_F(PhysicsTest, ContactsEndWhenAColliderIsDisabledDeactivatedOrDestroyed) {
     enum class End {
         DisableCollider,

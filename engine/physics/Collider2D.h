@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -97,16 +96,31 @@ class Collider2D : public Behaviour {
     b2Fixture* fixture_ = nullptr;
     b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
     ColliderShape built_;
-    Vec2 ownPosition_;
+    Vec2 ownPosition_;  // the transform's pose as last synced
     float ownAngle_ = 0.0f;
+    // The pose its own body is to have (the transform's at its last move past the tolerance),
+    // and the angle it was last given. Away from every dynamic body the body may lag behind
+    // that pose (laggingBody_): nothing in Box2D can meet it there, and the module's own
+    // trigger pass reads the pose to be.
+    Vec2 targetPosition_;
+    float targetAngle_ = 0.0f;
+    float bodyAngle_ = 0.0f;
+    bool laggingBody_ = false;
     // A collider without a body as last synced: its fields and the change stamp then. Nothing
     // to redo while both stand.
     ShapeFields syncedFields_;
     std::uint64_t syncedAt_ = 0;
-    // A trigger's overlaps with non-dynamic colliders as of the overlap pass it was tested in.
-    std::uint64_t sensorPass_ = 0;
-    b2Fixture* sensorFixture_ = nullptr;
-    std::vector<std::pair<b2Fixture*, Collider2D*>> sensorFound_;
+    // The last answers of the overlap test with colliders without a body that this one (a
+    // trigger without a body) tested: with the change stamp each was found at, in the
+    // module's shape generation KNOWNGENERATION_.
+    struct KnownOverlap {
+        const b2Fixture* own;
+        const b2Fixture* other;
+        std::uint64_t since;
+        bool overlap;
+    };
+    std::vector<KnownOverlap> knownOverlaps_;
+    std::uint64_t knownGeneration_ = 0;
     // The attached body as last resolved, and what it was resolved against.
     Rigidbody2D* attached_ = nullptr;
     const Entity* attachedParent_ = nullptr;

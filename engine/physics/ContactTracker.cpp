@@ -124,12 +124,18 @@ void ContactTracker::EndContact(b2Contact* contact) {
     }
 }
 
-void ContactTracker::SetOverlaps(const std::vector<std::pair<Collider2D*, Collider2D*>>& overlaps) {
+void ContactTracker::SetOverlaps(const std::vector<TriggerOverlap>& overlaps) {
     if (overlaps.empty() && overlapping_.empty()) return;
     next_.clear();
-    for (auto& [a, b] : overlaps) {
-        const Key key = std::minmax(a->InstanceId(), b->InstanceId());
-        next_.push_back(key);
+    for (const TriggerOverlap& o : overlaps) next_.push_back(std::minmax(o.idA, o.idB));
+    // The very pairs of the last pass, in the same order: nothing began or ended.
+    if (lastPassHolds_ && next_ == lastPass_) return;
+    lastPass_ = next_;
+    lastPassHolds_ = true;
+    for (std::size_t i = 0; i < overlaps.size(); ++i) {
+        const Key& key = next_[i];
+        Collider2D* a = overlaps[i].a;
+        Collider2D* b = overlaps[i].b;
         if (std::binary_search(overlapping_.begin(), overlapping_.end(), key)) continue;
         Pair& pair = PairOf(*a, *b);
         pair.overlap = true;
@@ -217,6 +223,7 @@ void ContactTracker::Remove(Collider2D& collider) {
             if (auto o = std::lower_bound(overlapping_.begin(), overlapping_.end(), it->first);
                 o != overlapping_.end() && *o == it->first) {
                 overlapping_.erase(o);
+                lastPassHolds_ = false;
             }
             if (it->second.reported && !quiet) leaving.push_back(std::move(it->second));
             it = pairs_.erase(it);

@@ -19,6 +19,15 @@ namespace engine {
 
 class Collider2D;
 
+// A pair of colliders that the module's own trigger pass found overlapping, with their
+// instance ids (A is the trigger that tested B).
+struct TriggerOverlap {
+    Collider2D* a;
+    Collider2D* b;
+    std::uint64_t idA;
+    std::uint64_t idB;
+};
+
 class ContactTracker final : public b2ContactListener {
   public:
     using Key = std::pair<std::uint64_t, std::uint64_t>;
@@ -28,7 +37,7 @@ class ContactTracker final : public b2ContactListener {
     void EndContact(b2Contact* contact) override;
 
     // The module's own overlap pass for trigger pairs of non-dynamic bodies.
-    void SetOverlaps(const std::vector<std::pair<Collider2D*, Collider2D*>>& overlaps);
+    void SetOverlaps(const std::vector<TriggerOverlap>& overlaps);
 
     // Runs the enter and exit hooks of every pair whose touching changed since the last call.
     void Deliver();
@@ -37,6 +46,7 @@ class ContactTracker final : public b2ContactListener {
     void Clear() {
         pairs_.clear();
         overlapping_.clear();
+        lastPassHolds_ = false;
     }
 
   private:
@@ -60,7 +70,10 @@ class ContactTracker final : public b2ContactListener {
     std::map<Key, Pair> pairs_;
     std::vector<Key> overlapping_;  // the pairs the module's own pass found last step, sorted
     std::vector<Key> next_;         // this step's, reused
-    bool changed_ = false;          // something began or ended since the last delivery
+    // The last pass's pairs in the order given, while overlapping_ is what they made of it.
+    std::vector<Key> lastPass_;
+    bool lastPassHolds_ = false;
+    bool changed_ = false;  // something began or ended since the last delivery
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactTracker.h"
@@ -15,6 +16,18 @@ namespace {
 
 constexpr float kPoseTolerance = 1e-5f;
 constexpr float kAngleTolerance = 1e-4f;
+// How far from a dynamic body's broad-phase box a lagging body must stay. Box2D tests a
+// trigger contact only as a step begins, against that box: a small tolerance does. A solid
+// body is also swept against static shapes within the step and may move up to
+// b2_maxTranslation, plus position corrections: keep well clear of that.
+constexpr float kTriggerReach = 0.05f;
+constexpr float kSolidReach = 2.0f * b2_maxTranslation + 1.0f;
+// A lagging body's broad-phase box is its fixture box as last synced, widened by at most the
+// tree's margin and the re-insertion slack (five margins in all).
+constexpr float kStaleBoxSlack = 5.0f * b2_aabbExtension + 0.05f;
+// Two shape boxes nearer than this are tested exactly (the overlap test's tolerance is far
+// below it).
+constexpr float kNearBoxes = 0.05f;
 
 b2BodyType ToBox2d(RigidbodyType2D type) {
     switch (type) {
@@ -63,6 +76,14 @@ bool KeptRelativePose(const Entity& a, const Entity& b, std::uint64_t since) {
     return true;
 }
 
+// Whether no scale on the way up from E changed since the change stamp SINCE.
+bool ScaleKeptSince(const Entity& e, std::uint64_t since) {
+    for (const Entity* x = &e; x != nullptr; x = x->parent()) {
+        if (x->transform().scaleChangedAt() > since) return false;
+    }
+    return true;
+}
+
 float AngleDifference(float a, float b) {
     float d = std::fmod(a - b, 360.0f);
     if (d > 180.0f) d -= 360.0f;
@@ -87,18 +108,18 @@ void Erase(std::vector<Handle<T>>& list, const T& item) {
     std::erase_if(list, [&](const Handle<T>& h) { return h.get() == &item || !h; });
 }
 
-// Collects the fixtures whose broad-phase boxes meet a query box.
-class OverlapQuery final : public b2QueryCallback {
-  public:
-    explicit OverlapQuery(std::vector<b2Fixture*>& found) : found_(found) {}
-    bool ReportFixture(b2Fixture* fixture) override {
-        found_.push_back(fixture);
-        return true;
-    }
+// Generations are never reused, not even by another module: a collider's kept answers can
+// only hold in the generation they were found in.
+std::uint64_t NewShapesGeneration() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
 
-  private:
-    std::vector<b2Fixture*>& found_;
-};
+b2AABB Widened(b2AABB box, float margin) {
+    box.lowerBound -= {margin, margin};
+    box.upperBound += {margin, margin};
+    return box;
+}
 
 // Finds the broad-phase proxy of one child of a fixture: the proxy's box holds the child's.
 struct ProxyOf {
@@ -129,7 +150,8 @@ PhysicsModule& PhysicsModule::Install(World& world) {
 
 PhysicsModule::PhysicsModule()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
-      contacts_(std::make_unique<ContactTracker>()) {
+      contacts_(std::make_unique<ContactTracker>()),
+      shapesGeneration_(NewShapesGeneration()) {
     world_->SetContactListener(contacts_.get());
 }
 
@@ -140,6 +162,7 @@ PhysicsModule::~PhysicsModule() {
         if (Collider2D* c = h.get()) {
             c->fixture_ = nullptr;
             c->ownBody_ = nullptr;
+            c->laggingBody_ = false;
             c->registered_ = false;
         }
     }
@@ -262,7 +285,6 @@ void PhysicsModule::SyncBodies(float dt) {
         } else if (Moved(pose, rb.writtenPosition_, rb.writtenAngle_)) {
             // The transform was moved by hand (or with its parent): teleport.
             rb.body_->SetTransform({pose.position.x, pose.position.y}, pose.angle * math::kDeg2Rad);
-            movedBodies_.push_back(rb.body_);
             rb.body_->SetAwake(true);
             rb.writtenPosition_ = pose.position;
             rb.writtenAngle_ = pose.angle;
@@ -300,8 +322,20 @@ void PhysicsModule::SyncBodies(float dt) {
 }
 
 void PhysicsModule::SyncColliders() {
-    std::erase_if(colliders_, [](const Handle<Collider2D>& h) { return !h; });
-    for (auto& h : colliders_) SyncCollider(*h);
+    live_.clear();
+    std::erase_if(colliders_, [this](const Handle<Collider2D>& h) {
+        Collider2D* c = h.get();
+        if (c != nullptr) live_.push_back(c);
+        return c == nullptr;
+    });
+    staticShapes_.clear();
+    lagging_.clear();
+    bodiedShapes_.clear();
+    for (Collider2D* c : live_) {
+        SyncCollider(*c);
+        NoteShape(*c);
+    }
+    CatchUpLaggingBodies();
     for (auto& h : bodies_) {
         if (h->massDirty_ && h->body_ != nullptr) ApplyMass(*h);
     }
@@ -342,6 +376,9 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
     }
     b2Body* body = nullptr;
     Collider2D::Frame outlineFrame;
+    bool moved = false;
+    Collider2D::ShapeFields fields;
+    bool sameFields = false;
     if (rb != nullptr) {
         DestroyOwnBody(collider);
         body = rb->body_;
@@ -354,12 +391,11 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
         }
     } else {
         // Nothing it is made from changed since the last sync: the same pose, the same shape.
-        if (collider.fixture_ != nullptr && collider.ownBody_ != nullptr &&
-            collider.fixture_->GetBody() == collider.ownBody_ && collider.syncedAt_ != 0 &&
-            collider.transform().UnchangedSince(collider.syncedAt_) &&
-            collider.shapeFields() == collider.syncedFields_) {
-            return;
-        }
+        fields = collider.shapeFields();
+        sameFields = collider.fixture_ != nullptr && collider.ownBody_ != nullptr &&
+                     collider.fixture_->GetBody() == collider.ownBody_ && collider.syncedAt_ != 0 &&
+                     fields == collider.syncedFields_;
+        if (sameFields && collider.transform().UnchangedSince(collider.syncedAt_)) return;
         const Pose frame = PoseOf(collider.entity());
         if (collider.ownBody_ == nullptr) {
             b2BodyDef def;
@@ -367,28 +403,40 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
             def.position = {frame.position.x, frame.position.y};
             def.angle = frame.angle * math::kDeg2Rad;
             collider.ownBody_ = world_->CreateBody(&def);
+            collider.targetPosition_ = frame.position;
+            collider.targetAngle_ = frame.angle;
+            collider.bodyAngle_ = frame.angle;
+            collider.laggingBody_ = false;
         } else if (Moved(frame, collider.ownPosition_, collider.ownAngle_)) {
-            collider.ownBody_->SetTransform({frame.position.x, frame.position.y},
-                                            frame.angle * math::kDeg2Rad);
-            movedBodies_.push_back(collider.ownBody_);
-            WakeTouching(*collider.ownBody_);
+            collider.targetPosition_ = frame.position;
+            collider.targetAngle_ = frame.angle;
+            moved = true;
         }
         collider.ownPosition_ = frame.position;
         collider.ownAngle_ = frame.angle;
         body = collider.ownBody_;
-        outlineFrame = collider.OwnFrame();
     }
 
-    const ColliderShape shape = collider.Outline(outlineFrame);
+    // In its own frame the outline is made of its fields and its world scale alone: with
+    // neither changed it is the one the fixture was found to match at the last sync.
+    const bool sameOutline = sameFields && ScaleKeptSince(collider.entity(), collider.syncedAt_);
+    ColliderShape shape;
+    if (!sameOutline) shape = collider.Outline(rb != nullptr ? outlineFrame : collider.OwnFrame());
     if (rb == nullptr) {
-        collider.syncedFields_ = collider.shapeFields();
+        collider.syncedFields_ = fields;
         collider.syncedAt_ = Transform::Now();
     } else {
         collider.syncedAt_ = 0;
     }
     if (collider.fixture_ != nullptr && collider.fixture_->GetBody() == body &&
-        shape.SameAs(collider.built_))
+        (sameOutline || shape.SameAs(collider.built_))) {
+        // Only the pose changed: whether the body follows now is decided once every shape
+        // of the step is in place.
+        if (moved) collider.laggingBody_ = true;
         return;
+    }
+    // The shape is built anew on a body at its pose.
+    if (rb == nullptr && (moved || collider.laggingBody_)) MoveOwnBody(collider);
     DetachFixture(collider);
     collider.built_ = shape;
     if (shape.kind == ColliderShape::Kind::None) return;
@@ -416,6 +464,62 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
     if (rb != nullptr) rb->massDirty_ = true;
 }
 
+// Each collider whose own body lags behind its pose catches up where a dynamic body could meet
+// it: its shape's box at the pose to be, or the broad-phase box it still has, near that body's
+// box. Elsewhere Box2D has nothing to pair it with, and moving it would only re-insert its
+// proxy into the tree, step after step.
+void PhysicsModule::CatchUpLaggingBodies() {
+    if (lagging_.empty()) return;
+    if (dynamicProxiesStale_) FindDynamicProxies();
+    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+    reach_.clear();
+    for (const DynamicProxy& p : dynamicProxies_)
+        reach_.push_back(
+            Widened(broadPhase.GetFatAABB(p.proxyId), p.solid ? kSolidReach : kTriggerReach));
+    if (reach_.empty()) return;
+    const auto nearDynamic = [this](const b2AABB& box) {
+        return std::any_of(reach_.begin(), reach_.end(),
+                           [&](const b2AABB& r) { return b2TestOverlap(r, box); });
+    };
+    for (const LaggingShape& lag : lagging_) {
+        if (nearDynamic(lag.targetBox) || nearDynamic(lag.staleBox)) MoveOwnBody(*lag.collider);
+    }
+}
+
+// What the step's later passes need of a collider, taken while it is at hand: a shape on its
+// own body for the trigger pass (at the pose to be, which a static body keeps through the
+// step), and whether that body lags; a fixture on a non-dynamic Rigidbody2D is read after
+// the step instead.
+void PhysicsModule::NoteShape(Collider2D& collider) {
+    b2Fixture* f = collider.fixture_;
+    if (f == nullptr || f->GetBody() != collider.ownBody_) {
+        if (collider.laggingBody_ && collider.ownBody_ != nullptr) MoveOwnBody(collider);
+        if (f != nullptr && f->GetBody()->GetType() != b2_dynamicBody)
+            bodiedShapes_.push_back(&collider);
+        return;
+    }
+    const b2Body& body = *collider.ownBody_;
+    StaticShape& shape = staticShapes_.emplace_back();
+    shape.box = TargetBox(collider, *f);
+    shape.xf = TargetTransform(collider, body);
+    shape.collider = &collider;
+    shape.fixture = f;
+    shape.body = &body;
+    shape.id = collider.InstanceId();
+    shape.trigger = f->IsSensor();
+    if (collider.laggingBody_)
+        lagging_.push_back({&collider, shape.box, Widened(f->GetAABB(0), kStaleBoxSlack)});
+}
+
+// The own body goes to the pose it is to have, waking what it now touches.
+void PhysicsModule::MoveOwnBody(Collider2D& collider) {
+    collider.ownBody_->SetTransform({collider.targetPosition_.x, collider.targetPosition_.y},
+                                    collider.targetAngle_ * math::kDeg2Rad);
+    collider.bodyAngle_ = collider.targetAngle_;
+    collider.laggingBody_ = false;
+    WakeTouching(*collider.ownBody_);
+}
+
 void PhysicsModule::DetachFixture(Collider2D& collider) {
     if (collider.fixture_ == nullptr) return;
     b2Body* body = collider.fixture_->GetBody();
@@ -433,6 +537,7 @@ void PhysicsModule::DestroyOwnBody(Collider2D& collider) {
         collider.fixture_ = nullptr;
     world_->DestroyBody(collider.ownBody_);
     collider.ownBody_ = nullptr;
+    collider.laggingBody_ = false;
     ShapesChanged();
 }
 
@@ -483,119 +588,132 @@ void PhysicsModule::WriteBack() {
 }
 
 // Box2D never pairs two non-dynamic bodies, yet a trigger on one must still meet the other
-// (a moving trigger passing a still one): test those pairs here after every step. A trigger
-// that did not move, in a step where no fixture came, went or changed, keeps what it found
-// last step with the bodies that did not move either, and tests only those that moved.
+// (a moving trigger passing a still one): test those pairs here after every step. The shapes
+// are swept along x by their boxes at the poses they are to have; pairs whose boxes meet, one
+// of them a trigger, are tested exactly.
 void PhysicsModule::FindStaticTriggerOverlaps() {
     overlaps_.clear();
-    ++overlapPass_;
-    for (auto& h : bodies_) {
-        if (h->body_ != nullptr && h->body_->GetType() == b2_kinematicBody)
-            movedBodies_.push_back(h->body_);
-    }
-    // Where most of what the triggers could meet moved, asking the broad phase once for each
-    // trigger is the shorter way.
-    const bool incremental = !shapesChangedSincePass_ && movedBodies_.size() < triggerCount_;
-    if (incremental) {
-        std::sort(movedBodies_.begin(), movedBodies_.end());
-        movedBodies_.erase(std::unique(movedBodies_.begin(), movedBodies_.end()),
-                           movedBodies_.end());
-    }
-    const auto moved = [this](const b2Body* b) {
-        return std::binary_search(movedBodies_.begin(), movedBodies_.end(), b);
-    };
-    OverlapQuery query(found_);
-    // The fixtures that moved, by the triggers near them (one box query for each).
-    nearMoved_.clear();
-    if (incremental) {
-        for (b2Body* other : movedBodies_) {
-            for (b2Fixture* g = other->GetFixtureList(); g != nullptr; g = g->GetNext()) {
-                found_.clear();
-                world_->QueryAABB(&query, NearBox(*g));
-                for (b2Fixture* near : found_) {
-                    if (near->IsSensor()) nearMoved_.emplace_back(near, g);
-                }
-            }
-        }
-        std::sort(nearMoved_.begin(), nearMoved_.end());
-    }
-    std::size_t triggers = 0;
-    for (auto& h : colliders_) {
-        Collider2D& c = *h;
-        b2Fixture* f = c.fixture_;
-        if (f == nullptr || !f->IsSensor()) continue;
-        b2Body* body = f->GetBody();
+    // The shapes on own bodies were noted before the step; those on other non-dynamic bodies
+    // are where the step left them.
+    for (Collider2D* c : bodiedShapes_) {
+        b2Fixture* f = c->fixture_;
+        const b2Body* body = f->GetBody();
         if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
-        ++triggers;
-        const bool kept = incremental && !moved(body) && c.sensorPass_ + 1 == overlapPass_ &&
-                          c.sensorFixture_ == f;
-        found_.clear();
-        if (kept) {
-            for (const auto& [g, oc] : c.sensorFound_) {
-                if (!moved(g->GetBody())) overlaps_.emplace_back(&c, oc);
-            }
-            auto near = std::lower_bound(nearMoved_.begin(), nearMoved_.end(),
-                                         std::pair<b2Fixture*, b2Fixture*>{f, nullptr});
-            for (; near != nearMoved_.end() && near->first == f; ++near)
-                found_.push_back(near->second);
-        } else {
-            world_->QueryAABB(&query, f->GetAABB(0));
-        }
-        for (b2Fixture* g : found_) {
-            b2Body* other = g->GetBody();
-            if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled())
-                continue;
-            Collider2D* oc = ColliderOf(g);
-            // Two triggers find each other twice: keep one.
-            if (g->IsSensor() && oc->InstanceId() < c.InstanceId()) continue;
-            if (Overlap(c, *f, *oc, *g)) overlaps_.emplace_back(&c, oc);
-        }
-        // What it touches now, for the next step.
-        c.sensorPass_ = overlapPass_;
-        c.sensorFixture_ = f;
-        c.sensorFound_.clear();
-        for (auto it = overlaps_.rbegin(); it != overlaps_.rend() && it->first == &c; ++it)
-            c.sensorFound_.emplace_back(it->second->fixture_, it->second);
+        StaticShape& shape = staticShapes_.emplace_back();
+        shape.box = f->GetAABB(0);
+        shape.xf = body->GetTransform();
+        shape.collider = c;
+        shape.fixture = f;
+        shape.body = body;
+        shape.id = c->InstanceId();
+        shape.trigger = f->IsSensor();
     }
-    triggerCount_ = triggers;
-    movedBodies_.clear();
-    shapesChangedSincePass_ = false;
+    const bool anyTrigger = std::any_of(staticShapes_.begin(), staticShapes_.end(),
+                                        [](const StaticShape& shape) { return shape.trigger; });
+    if (anyTrigger) {
+        // The order along x of the last pass mostly holds: shapes move together or not at all.
+        const auto byLeft = [this](std::uint32_t a, std::uint32_t b) {
+            return staticShapes_[a].box.lowerBound.x < staticShapes_[b].box.lowerBound.x;
+        };
+        if (sweepOrder_.size() != staticShapes_.size()) {
+            sweepOrder_.resize(staticShapes_.size());
+            std::iota(sweepOrder_.begin(), sweepOrder_.end(), 0U);
+        }
+        if (!std::is_sorted(sweepOrder_.begin(), sweepOrder_.end(), byLeft))
+            std::sort(sweepOrder_.begin(), sweepOrder_.end(), byLeft);
+        sweep_.clear();
+        for (const std::uint32_t i : sweepOrder_) {
+            const StaticShape& s = staticShapes_[i];
+            std::erase_if(sweep_, [&](std::uint32_t j) {
+                return staticShapes_[j].box.upperBound.x + kNearBoxes < s.box.lowerBound.x;
+            });
+            for (const std::uint32_t j : sweep_) {
+                const StaticShape& o = staticShapes_[j];
+                if ((!s.trigger && !o.trigger) || s.body == o.body) continue;
+                if (o.box.lowerBound.y > s.box.upperBound.y + kNearBoxes ||
+                    s.box.lowerBound.y > o.box.upperBound.y + kNearBoxes)
+                    continue;
+                // A trigger meets the other shape; of two triggers, the one made first.
+                const bool sFirst = s.trigger && (!o.trigger || s.id < o.id);
+                const StaticShape& t = sFirst ? s : o;
+                const StaticShape& other = sFirst ? o : s;
+                if (Overlap(*t.collider, *t.fixture, t.xf, *other.collider, *other.fixture,
+                            other.xf))
+                    overlaps_.push_back({t.collider, other.collider, t.id, other.id});
+            }
+            sweep_.push_back(i);
+        }
+    }
     contacts_->SetOverlaps(overlaps_);
-}
-
-// A fixture's box widened by a margin: a shape can only touch another whose box meets it (each
-// box holds its shape's rounded skin), and the margin is far wider than the overlap test's
-// tolerance.
-b2AABB PhysicsModule::NearBox(const b2Fixture& fixture) {
-    constexpr float kMargin = 0.05f;
-    b2AABB box = fixture.GetAABB(0);
-    box.lowerBound -= {kMargin, kMargin};
-    box.upperBound += {kMargin, kMargin};
-    return box;
 }
 
 // Two colliders without a body whose poses relative to each other are as they were keep the
 // answer they had.
-bool PhysicsModule::Overlap(Collider2D& a, b2Fixture& fa, Collider2D& b, b2Fixture& fb) {
+bool PhysicsModule::Overlap(Collider2D& a, b2Fixture& fa, const b2Transform& xa, Collider2D& b,
+                            b2Fixture& fb, const b2Transform& xb) {
     const bool ownBodies = a.ownBody_ != nullptr && b.ownBody_ != nullptr &&
                            fa.GetBody() == a.ownBody_ && fb.GetBody() == b.ownBody_;
-    KnownOverlap* known = nullptr;
+    Collider2D::KnownOverlap* known = nullptr;
     if (ownBodies) {
-        known = &knownOverlaps_[{&fa, &fb}];
-        if (known->since != 0 && KeptRelativePose(a.entity(), b.entity(), known->since))
-            return known->overlap;
+        if (a.knownGeneration_ != shapesGeneration_) {
+            a.knownOverlaps_.clear();
+            a.knownGeneration_ = shapesGeneration_;
+        }
+        // Kept in the order of the fixtures, to be found by halving.
+        const auto before = [](const Collider2D::KnownOverlap& k,
+                               std::pair<const b2Fixture*, const b2Fixture*> key) {
+            return std::pair(k.own, k.other) < key;
+        };
+        auto it = std::lower_bound(a.knownOverlaps_.begin(), a.knownOverlaps_.end(),
+                                   std::pair<const b2Fixture*, const b2Fixture*>(&fa, &fb), before);
+        if (it != a.knownOverlaps_.end() && it->own == &fa && it->other == &fb) {
+            if (KeptRelativePose(a.entity(), b.entity(), it->since)) return it->overlap;
+        } else {
+            it = a.knownOverlaps_.insert(it, Collider2D::KnownOverlap{&fa, &fb, 0, false});
+        }
+        known = &*it;
     }
-    const bool overlap = b2TestOverlap(fa.GetShape(), 0, fb.GetShape(), 0,
-                                       fa.GetBody()->GetTransform(), fb.GetBody()->GetTransform());
-    if (known != nullptr) *known = {Transform::Now(), overlap};
+    const bool overlap = b2TestOverlap(fa.GetShape(), 0, fb.GetShape(), 0, xa, xb);
+    if (known != nullptr) {
+        known->since = Transform::Now();
+        known->overlap = overlap;
+    }
     return overlap;
+}
+
+// The transform the own body of a collider without a Rigidbody2D is to have: its body's own
+// when it does not lag (the very values Box2D made of that pose).
+b2Transform PhysicsModule::TargetTransform(const Collider2D& collider, const b2Body& body) {
+    b2Transform xf = body.GetTransform();
+    if (!collider.laggingBody_) return xf;
+    xf.p = {collider.targetPosition_.x, collider.targetPosition_.y};
+    if (collider.targetAngle_ != collider.bodyAngle_)
+        xf.q.Set(collider.targetAngle_ * math::kDeg2Rad);
+    return xf;
+}
+
+// The box of a lagging body's fixture at the pose to be. Only near boxes are looked for, by
+// margins far wider than rounding: a box moved along with a body that only moves along is
+// as good as one worked out anew.
+b2AABB PhysicsModule::TargetBox(const Collider2D& collider, const b2Fixture& fixture) {
+    const b2Body& body = *fixture.GetBody();
+    b2AABB box;
+    if (collider.targetAngle_ != collider.bodyAngle_) {
+        fixture.GetShape()->ComputeAABB(&box, TargetTransform(collider, body), 0);
+        return box;
+    }
+    const b2Vec2 shift =
+        b2Vec2(collider.targetPosition_.x, collider.targetPosition_.y) - body.GetPosition();
+    box = fixture.GetAABB(0);
+    box.lowerBound += shift;
+    box.upperBound += shift;
+    return box;
 }
 
 // Fixtures came, went or changed: the proxies to wake and the known overlaps are found again.
 void PhysicsModule::ShapesChanged() {
     dynamicProxiesStale_ = true;
-    shapesChangedSincePass_ = true;
-    knownOverlaps_.clear();
+    shapesGeneration_ = NewShapesGeneration();
 }
 
 // Box2D does not wake bodies that a teleported non-dynamic body now touches: wake each
@@ -619,11 +737,15 @@ void PhysicsModule::FindDynamicProxies() {
     const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
     for (b2Body* b = world_->GetBodyList(); b != nullptr; b = b->GetNext()) {
         if (b->GetType() != b2_dynamicBody || !b->IsEnabled()) continue;
+        bool solid = false;
+        for (const b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext())
+            solid = solid || !f->IsSensor();
         for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
             for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
                 ProxyOf find{broadPhase, f, child};
                 broadPhase.Query(&find, f->GetAABB(child));
-                if (find.proxyId != b2_nullNode) dynamicProxies_.push_back({find.proxyId, b});
+                if (find.proxyId != b2_nullNode)
+                    dynamicProxies_.push_back({find.proxyId, b, solid});
             }
         }
     }

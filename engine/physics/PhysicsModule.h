@@ -3,17 +3,22 @@
 //
 // Each fixed step, in order:
 //   1. bodies and colliders catch up with their behaviours and transforms (teleports,
-//      new or changed shapes, colliders without a body following their transform);
+//      new or changed shapes, colliders without a body following their transform); the own
+//      body of a collider without a Rigidbody2D follows it only where a dynamic body could
+//      meet it this step, and lags behind elsewhere (no broad-phase work far from everything
+//      that Box2D pairs it with);
 //   2. Box2D steps (contacts are only buffered while it runs);
 //   3. the poses of dynamic and kinematic bodies are written back to their transforms;
 //   4. trigger overlaps between bodies that are both non-dynamic are found here, since
-//      Box2D reports none for them;
+//      Box2D reports none for them (a sweep over the boxes of the poses to be);
 //   5. trigger and collision enter/exit hooks run, on the behaviours of both entities.
 // A step of zero seconds (time scale 0) does nothing at all.
 #pragma once
 
+#include <box2d/b2_collision.h>
+#include <box2d/b2_math.h>
+
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,8 +26,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/ContactTracker.h"
 
-struct b2AABB;
 class b2Body;
 class b2Fixture;
 class b2World;
@@ -30,7 +35,6 @@ class b2World;
 namespace engine {
 
 class Collider2D;
-class ContactTracker;
 class Rigidbody2D;
 
 class PhysicsModule final : public WorldModule {
@@ -64,6 +68,9 @@ class PhysicsModule final : public WorldModule {
     void SyncBodies(float dt);
     void SyncColliders();
     void SyncCollider(Collider2D& collider);
+    void CatchUpLaggingBodies();
+    void NoteShape(Collider2D& collider);
+    void MoveOwnBody(Collider2D& collider);
     Rigidbody2D* AttachedBody(Collider2D& collider);
     void DetachFixture(Collider2D& collider);
     void DestroyOwnBody(Collider2D& collider);
@@ -73,39 +80,58 @@ class PhysicsModule final : public WorldModule {
     void WakeTouching(b2Body& body);
     void FindDynamicProxies();
     void ShapesChanged();
-    static b2AABB NearBox(const b2Fixture& fixture);
-    bool Overlap(Collider2D& a, b2Fixture& fa, Collider2D& b, b2Fixture& fb);
+    static b2Transform TargetTransform(const Collider2D& collider, const b2Body& body);
+    static b2AABB TargetBox(const Collider2D& collider, const b2Fixture& fixture);
+    bool Overlap(Collider2D& a, b2Fixture& fa, const b2Transform& xa, Collider2D& b, b2Fixture& fb,
+                 const b2Transform& xb);
 
-    // A broad-phase proxy of a fixture on an enabled dynamic body.
+    // A broad-phase proxy of a fixture on an enabled dynamic body; SOLID when the body has a
+    // fixture that is not a trigger (Box2D then also sweeps it against static shapes).
     struct DynamicProxy {
         int proxyId;
         b2Body* body;
+        bool solid;
+    };
+    // A fixture on a non-dynamic body as the trigger pass sees it: its box and transform at
+    // the pose to be.
+    struct StaticShape {
+        b2AABB box;
+        b2Transform xf;
+        Collider2D* collider;
+        b2Fixture* fixture;
+        const b2Body* body;
+        std::uint64_t id;  // the collider's instance id
+        bool trigger;
+    };
+    // A collider whose own body lags, with its shape's box at the pose to be and the widest
+    // its broad-phase box can still be.
+    struct LaggingShape {
+        Collider2D* collider;
+        b2AABB targetBox;
+        b2AABB staleBox;
     };
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactTracker> contacts_;
     std::vector<Handle<Rigidbody2D>> bodies_;
     std::vector<Handle<Collider2D>> colliders_;
-    std::vector<std::pair<Collider2D*, Collider2D*>> overlaps_;  // reused each step
-    std::vector<b2Fixture*> found_;                              // reused by every query
+    // The colliders alive as this step began; none comes or goes until its hooks run.
+    std::vector<Collider2D*> live_;
+    std::vector<TriggerOverlap> overlaps_;  // reused each step
     // The proxies that a moved non-dynamic body may have to wake, found again whenever a
     // body or fixture comes, goes, changes type or is switched on or off.
     std::vector<DynamicProxy> dynamicProxies_;
     bool dynamicProxiesStale_ = true;
-    // The bodies moved by hand this step (and every kinematic one), and whether a fixture
-    // came, went or changed since the last overlap pass, whose count is kept.
-    std::vector<b2Body*> movedBodies_;
-    std::vector<std::pair<b2Fixture*, b2Fixture*>> nearMoved_;  // (trigger, moved fixture)
-    bool shapesChangedSincePass_ = true;
-    std::uint64_t overlapPass_ = 0;
-    std::size_t triggerCount_ = 0;  // the non-dynamic triggers of the last pass
-    // The last answer of the overlap test for a pair of fixtures of colliders without a body,
-    // with the change stamp it was found at; forgotten whenever a fixture comes or goes.
-    struct KnownOverlap {
-        std::uint64_t since = 0;
-        bool overlap = false;
-    };
-    std::map<std::pair<const b2Fixture*, const b2Fixture*>, KnownOverlap> knownOverlaps_;
+    // This step's colliders whose own bodies lag, and those on non-dynamic Rigidbody2Ds.
+    std::vector<LaggingShape> lagging_;
+    std::vector<Collider2D*> bodiedShapes_;
+    std::vector<b2AABB> reach_;              // reused: where dynamic bodies can meet shapes
+    std::vector<StaticShape> staticShapes_;  // reused by the trigger pass
+    std::vector<std::uint32_t> sweepOrder_;  // the shapes by the left edges of their boxes
+    std::vector<std::uint32_t> sweep_;       // reused: shapes still open in the sweep
+    // Bumped whenever a fixture comes, goes or changes: the overlap answers that colliders
+    // keep (see Collider2D) hold only within one generation.
+    std::uint64_t shapesGeneration_;
     std::uint64_t bodiesVersion_ = 1;  // bumped whenever a body comes or goes
 };
 
