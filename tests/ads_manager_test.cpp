@@ -448,6 +448,20 @@ TEST_F(AppOpenTest, TheCompletionRunsAtPresentationAndTheNextAdLoadsAfterDismiss
     EXPECT_EQ(ran, 1);
 }
 
+TEST_F(AppOpenTest, TheCompletionRunsAtPresentationAlsoWhenTheAdIsNotPaid) {
+    Boot();
+    services::CurrentSettings().adnetwork.app_open.revenue = 0.0;
+    ads->canShowAppOpenAds = true;
+    int ran = 0;
+    AppOpenAdManager::Instance().ShowAdIfAvailable([&] { ++ran; });
+    Frames(1);
+    ASSERT_EQ(CountLog("Displayed app open ad"), 1);
+    EXPECT_EQ(CountLogPrefix("Received paid event"), 0) << "the SDK paid nothing";
+    EXPECT_EQ(ran, 1);
+    services::AdOverlay::ClickClose();
+    EXPECT_EQ(ran, 1) << "and nothing runs again at dismissal";
+}
+
 TEST_F(AppOpenTest, GatesThatKeepTheAdAway) {
     struct Gate {
         const char* name;
