@@ -17,7 +17,7 @@ struct FormatSettings {
     std::string error = "No fill";
     bool display_fails = false;
     double show_seconds = 3.0;  // how long a shown ad stays up before it closes by itself
-    double revenue = 0.0125;    // per impression, in dollars
+    double revenue = 0.0125;    // per impression, in dollars (an app-open ad of none is not paid)
     std::string network_name = "SimNetwork";
 };
 

@@ -179,6 +179,8 @@ TEST_F(AdFormatsTest, RewardedLoadFailuresBackOffTwoToSixtyFourSeconds) {
     std::vector<int> waits;
     for (int attempt = 0; attempt < 7; ++attempt) {
         fake->rewarded.loadFailed(Rewarded(), ErrorInfo{});
+        EXPECT_EQ(Placements("reward_ad"),
+                  (std::vector<std::string>{"RewardedVideoAdLoadFailedEvent"}));
         int waited = 0;
         while (Calls({"LoadRewardedAd"}).empty() && waited < 100 * 60) {
             world->Frame();
@@ -324,6 +326,22 @@ TEST_F(AdFormatsTest, TheInGameLoopWarnsFiveTicksBeforeItsAdAndRestartsAfterIt) 
         AdsManager::actionIngameAnoyingAds.clear();
         NewWorld();
     }
+}
+
+TEST_F(AdFormatsTest, TheInGameLoopWithoutRemoteConfigurationReportsItAndNeverAsks) {
+    Boot();
+    fake->interReady[Inter()] = true;
+    world->Destroy(&config->entity());
+    Frames(1);
+    ASSERT_FALSE(RemoteConfigControl::instance);
+    const int left = ads->cooldown_interval;
+    ads->CooldownAdsIngame();
+    Seconds(20);
+    EXPECT_EQ(std::count(logs.begin(), logs.end(),
+                         "E OrbitAdsManager: the in-game loop needs the remote configuration"),
+              1);
+    EXPECT_EQ(ads->cooldown_interval, left) << "the loop never ticks";
+    EXPECT_EQ(fake->interShows, 0);
 }
 
 TEST_F(AdFormatsTest, RemovingAdsStopsTheLoopAndEveryLaterAd) {

@@ -355,13 +355,48 @@ TEST_F(AdsManagerTest, BackfillShowsEvenWithItsOwnGateClosedAndReloadsAfterTheCl
 }
 
 TEST_F(AdsManagerTest, BackfillThatFailsToShowRunsTheCompletionWithoutAWait) {
-    Boot(false, true);
-    services::CurrentSettings().adnetwork.interstitial.display_fails = true;
-    fake->interReady.clear();
-    Request("Home", false);
-    Frames(2);
-    EXPECT_EQ(completions, 1);
-    EXPECT_TRUE(adnet->doneAdsInterval);
+    struct Case {
+        const char* name;
+        bool affectedToAOA;
+        bool adManager;  // false: the backfill is asked directly, with no ad manager to re-allow
+        bool expectAppOpen;
+    };
+    const Case cases[] = {
+        {"re-allows app-open ads", true, true, true},
+        {"leaves app-open ads alone", false, true, false},
+        {"no ad manager", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot(c.affectedToAOA, true);
+        services::CurrentSettings().adnetwork.interstitial.display_fails = true;
+        fake->interReady.clear();
+        if (c.adManager) {
+            Request("Home", false);
+        } else {
+            world->Destroy(&ads->entity());
+            Frames(1);
+            ASSERT_FALSE(AdsManager::instance);
+            adnet->ShowInterstitialAd([this] { ++completions; }, true);
+        }
+        Frames(2);
+        EXPECT_EQ(completions, 1);
+        EXPECT_TRUE(adnet->doneAdsInterval) << "no pacing wait after a failed backfill";
+        if (c.adManager) {
+            EXPECT_EQ(ads->canShowAppOpenAds, c.expectAppOpen);
+        }
+        const auto creates = [this] {
+            return std::count_if(events.begin(), events.end(), [](const Json& r) {
+                return r.value("call", "") == "CreateInterstitial";
+            });
+        };
+        EXPECT_EQ(creates(), 0);
+        Seconds(0.6);
+        EXPECT_EQ(creates(), 1) << "the next network interstitial is requested 0.5 s later";
+        completions = 0;
+        services::ResetSettings();
+        NewWorld();
+    }
 }
 
 // --- app-open ads on return to the foreground ---
@@ -411,6 +446,20 @@ TEST_F(AppOpenTest, TheCompletionRunsAtPresentationAndTheNextAdLoadsAfterDismiss
     EXPECT_EQ(loads(), 1);
     EXPECT_FALSE(AppOpenAdManager::Instance().isShowingAd);
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(AppOpenTest, TheCompletionRunsAtPresentationAlsoWhenTheAdIsNotPaid) {
+    Boot();
+    services::CurrentSettings().adnetwork.app_open.revenue = 0.0;
+    ads->canShowAppOpenAds = true;
+    int ran = 0;
+    AppOpenAdManager::Instance().ShowAdIfAvailable([&] { ++ran; });
+    Frames(1);
+    ASSERT_EQ(CountLog("Displayed app open ad"), 1);
+    EXPECT_EQ(CountLogPrefix("Received paid event"), 0) << "the SDK paid nothing";
+    EXPECT_EQ(ran, 1);
+    services::AdOverlay::ClickClose();
+    EXPECT_EQ(ran, 1) << "and nothing runs again at dismissal";
 }
 
 TEST_F(AppOpenTest, GatesThatKeepTheAdAway) {

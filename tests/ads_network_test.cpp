@@ -1,6 +1,6 @@
-// The ad network's banner, removed ads across both networks, the app-open ad's failures, the
-// attribution start, a run without build settings and the one registered manager of each
-// kind, over the simulated SDKs.
+// The ad network's banner and interstitial, removed ads across both networks, the app-open ad's
+// failures, the attribution start, a run without build settings and the one registered manager
+// of each kind, over the simulated SDKs.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -197,6 +197,19 @@ TEST_F(AdNetworkTest, AClosedBackfillStartsTheNetworksOwnWaitWhichEnds) {
     EXPECT_FALSE(adnet->doneAdsInterval);
     Seconds(RemoteConfigControl::instance->capping_ads);
     EXPECT_TRUE(adnet->doneAdsInterval) << "the wait ends after capping_ads seconds";
+}
+
+TEST_F(AdNetworkTest, ADestroyedNetworkInterstitialLeavesTheBackfillWithNone) {
+    Make<RemoteConfigControl>("RemoteConfig");
+    adnet = Make<AdnetManager>("Adnet");
+    Seconds(1.2);
+    ASSERT_TRUE(adnet->interstitialAd->IsLoaded());
+    adnet->DestroyInterstitialAd();
+    EXPECT_EQ(Count("adnetwork", "DestroyInterstitial"), 1);
+    int ran = 0;
+    adnet->ShowInterstitialAd([&] { ++ran; }, true);
+    EXPECT_EQ(ran, 1) << "nothing to show: the completion runs at once";
+    EXPECT_EQ(Count("adnetwork", "ShowInterstitial"), 0);
 }
 
 TEST_F(AdNetworkTest, FailedNetworkLoadsBackOffTwoFourEightSeconds) {

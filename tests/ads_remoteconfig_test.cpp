@@ -1,4 +1,6 @@
 // Remote configuration: cached values, truncation, failed fetches, and the start-up checks.
+#include <algorithm>
+
 #include "ads/RemoteConfigControl.h"
 #include "ads_support.h"
 #include "analytics/BeaconManager.h"
@@ -107,6 +109,15 @@ TEST_F(BeaconTest, AvailableAtTheFirstCheckStartsRemoteConfigurationOnce) {
     EXPECT_EQ(CountLog("OrbitRemoteCF RemoteConfig Initializing!"), 1);
     EXPECT_TRUE(beacon->isInitialized);
     EXPECT_EQ(beacon->time, 1.0f) << "no further checks";
+}
+
+TEST_F(BeaconTest, AReadyBeaconWithoutRemoteConfigurationReportsIt) {
+    auto* beacon = Make<BeaconManager>("Beacon");
+    Seconds(2);
+    EXPECT_TRUE(beacon->isInitialized);
+    EXPECT_EQ(
+        std::count(logs.begin(), logs.end(), "E OrbitBeacon: no remote configuration to start"), 1);
+    EXPECT_EQ(CountLog("OrbitRemoteCF RemoteConfig Initializing!"), 0);
 }
 
 TEST_F(BeaconTest, SixtyFailedChecksThenNothing) {

@@ -1,6 +1,9 @@
 // The analytics manager's game events, its user property and tracking-consent events, the ad
-// manager's beacon log, and funnel events sent when no analytics manager exists.
+// manager's beacon log, funnel events sent when no analytics manager exists, and the first-run
+// date's text form.
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +12,7 @@
 #include "ads/AdsManager.h"
 #include "ads_support.h"
 #include "analytics/AnalyticsManager.h"
+#include "analytics/DateTimeText.h"
 
 // Reaches the tracking-consent events, which nothing in the app sends.
 struct AnalyticsManagerTestAccess {
@@ -114,6 +118,26 @@ TEST_F(AnalyticsManagerTest, AStoredFirstRunDateAfter2020MeansTheEventWasSent) {
         engine::Prefs::DeleteAll();
         NewWorld();
     }
+}
+
+// The stored first-run date is local time: it reads back as written also in summer time.
+TEST(DateTimeTextTest, ALocalTimeReadsBackAsWrittenInAZoneWithSummerTime) {
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // a zone given by rule, no zone files
+    tzset();
+    for (const char* text : {"2021-07-01 12:00:00", "2021-01-01 00:30:00"}) {
+        SCOPED_TRACE(text);
+        std::time_t t = 0;
+        ASSERT_TRUE(datetext::Parse(text, t));
+        EXPECT_EQ(datetext::Format(t), text);
+    }
+    if (before) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 TEST_F(AnalyticsManagerTest, TheBeaconLogSendsABareEventOrLogsItsError) {

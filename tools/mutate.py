@@ -14,7 +14,8 @@ The tree you run it from is never written: every worker mutates its own copy of 
 (build/mutate-N/src) and builds it in its own build directory (build/mutate-N/build), so the
 normal builds are not disturbed and the copies are kept for fast incremental runs next time.
 A worker restores its copy's file after each mutant, also when the run is interrupted
-(SIGINT, SIGTERM, SIGHUP), and the tool checks at the end that the copies match the tree.
+(SIGINT, SIGTERM, SIGHUP), and at the end the tool re-syncs every copy from the tree,
+rewriting any file that differs.
 
 Survivors listed in tests/mutation-notes.txt (one `file:line: change -- reason` a line; the
 line number is not compared, so the notes survive edits above the line) are counted as "left

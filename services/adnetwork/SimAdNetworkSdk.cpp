@@ -162,6 +162,8 @@ class SimAppOpenAd final : public AppOpenAd, public std::enable_shared_from_this
             if (ad->OnAdDidPresentFullScreenContent) ad->OnAdDidPresentFullScreenContent();
             Record("OnAdDidRecordImpression");
             if (ad->OnAdDidRecordImpression) ad->OnAdDidRecordImpression();
+            // An impression that earns nothing is not reported as paid.
+            if (micros <= 0) return;
             Record("OnPaidEvent", {{"currency", "USD"}, {"value_micros", micros}});
             if (ad->OnPaidEvent) ad->OnPaidEvent("USD", micros);
         });
