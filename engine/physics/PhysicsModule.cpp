@@ -395,11 +395,13 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
         const bool synced = collider.fixture_ != nullptr && collider.ownBody_ != nullptr &&
                             collider.fixture_->GetBody() == collider.ownBody_ &&
                             collider.syncedAt_ != 0;
-        if (synced && collider.fieldsVersion_ == collider.syncedVersion_ &&
-            collider.transform().UnchangedSince(collider.syncedAt_))
-            return;
-        fields = collider.shapeFields();
-        sameFields = synced && fields == collider.syncedFields_;
+        if (synced && collider.fieldsVersion_ == collider.syncedVersion_) {
+            fields = collider.syncedFields_;
+            sameFields = true;
+        } else {
+            fields = collider.shapeFields();
+            sameFields = synced && fields == collider.syncedFields_;
+        }
         if (sameFields && collider.transform().UnchangedSince(collider.syncedAt_)) return;
         const Pose frame = PoseOf(collider.entity());
         if (collider.ownBody_ == nullptr) {
