@@ -157,6 +157,44 @@ TEST_F(PhysicsTest, BareCollidersMovingFarFromDynamicBodiesStillMeetThemOnTime) 
     }
 }
 
+// Still colliders without a body whose shape fields change meet and part without a move.
+TEST_F(PhysicsTest, StillBareCollidersMeetWhenAShapeFieldChanges) {
+    struct Case {
+        const char* name;
+        void (*reach)(BoxCollider2D&);
+        void (*back)(BoxCollider2D&);
+    };
+    const Case cases[] = {
+        {"size",
+         [](BoxCollider2D& c) {
+             c.SetSize({7.0f, 1.0f});
+         },
+         [](BoxCollider2D& c) {
+             c.SetSize({1.0f, 1.0f});
+         }},
+        {"offset",
+         [](BoxCollider2D& c) {
+             c.SetOffset({3.0f, 0.0f});
+         },
+         [](BoxCollider2D& c) { c.SetOffset({}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Entity* a = Make("A", Kind::None, true, {0.0f, 0.0f});
+        Entity* b = Make("B", Kind::None, false, {3.0f, 0.0f});
+        Frames(3);
+        EXPECT_EQ(Heard(a).Count("TriggerEnter:B"), 0);
+        c.reach(*a->GetBehaviour<BoxCollider2D>());
+        Frames(2);
+        EXPECT_EQ(Heard(a).Count("TriggerEnter:B"), 1);
+        EXPECT_EQ(Heard(b).Count("TriggerEnter:A"), 1);
+        c.back(*a->GetBehaviour<BoxCollider2D>());
+        Frames(2);
+        EXPECT_EQ(Heard(a).Count("TriggerExit:B"), 1);
+    }
+}
+
 TEST_F(PhysicsTest, ContactsEndWhenAColliderIsDisabledDeactivatedOrDestroyed) {
     enum class End {
         DisableCollider,

@@ -11,7 +11,10 @@ class BoxCollider2D final : public Collider2D {
     void VisitFields(FieldVisitor& v) override;
 
     Vec2 size() const { return size_; }
-    void SetSize(Vec2 size) { size_ = size; }
+    void SetSize(Vec2 size) {
+        size_ = size;
+        FieldsChanged();
+    }
 
   protected:
     ColliderShape LocalOutline(const Frame& frame) const override;

@@ -11,7 +11,10 @@ class CircleCollider2D final : public Collider2D {
     void VisitFields(FieldVisitor& v) override;
 
     float radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = radius; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        FieldsChanged();
+    }
 
   protected:
     ColliderShape LocalOutline(const Frame& frame) const override;

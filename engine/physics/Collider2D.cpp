@@ -30,6 +30,7 @@ bool ColliderShape::SameAs(const ColliderShape& o) const {
 }
 
 void Collider2D::VisitFields(FieldVisitor& v) {
+    FieldsChanged();  // a reader may write any field, the kind's own too
     v.Field("offset", offset_);
     v.Field("isTrigger", isTrigger_);
     v.Field("friction", friction_);

@@ -36,13 +36,25 @@ class Collider2D : public Behaviour {
     void VisitFields(FieldVisitor& v) override;
 
     Vec2 offset() const { return offset_; }
-    void SetOffset(Vec2 offset) { offset_ = offset; }
+    void SetOffset(Vec2 offset) {
+        offset_ = offset;
+        FieldsChanged();
+    }
     bool isTrigger() const { return isTrigger_; }
-    void SetTrigger(bool trigger) { isTrigger_ = trigger; }
+    void SetTrigger(bool trigger) {
+        isTrigger_ = trigger;
+        FieldsChanged();
+    }
     float friction() const { return friction_; }
-    void SetFriction(float friction) { friction_ = friction; }
+    void SetFriction(float friction) {
+        friction_ = friction;
+        FieldsChanged();
+    }
     float bounciness() const { return bounciness_; }
-    void SetBounciness(float bounciness) { bounciness_ = bounciness; }
+    void SetBounciness(float bounciness) {
+        bounciness_ = bounciness;
+        FieldsChanged();
+    }
 
     bool CompareTag(const std::string& tag) const { return entity().CompareTag(tag); }
     // The body this collider moves with: the Rigidbody2D on its entity or the nearest above.
@@ -83,9 +95,13 @@ class Collider2D : public Behaviour {
     virtual void AddShapeFields(ShapeFields& fields) const = 0;
     // A point of the entity's local space, in FRAME.
     Vec2 ToFrame(Vec2 local, const Frame& frame) const;
+    // Every write of a shape field bumps the fields' version (a visit of the fields counts as
+    // one), so that a sync can tell them unchanged without gathering them.
+    void FieldsChanged() { ++fieldsVersion_; }
 
   private:
     friend class PhysicsModule;
+    std::uint64_t fieldsVersion_ = 1;
     Vec2 offset_;
     bool isTrigger_ = false;
     float friction_ = 0.4f;
@@ -109,6 +125,7 @@ class Collider2D : public Behaviour {
     // A collider without a body as last synced: its fields and the change stamp then. Nothing
     // to redo while both stand.
     ShapeFields syncedFields_;
+    std::uint64_t syncedVersion_ = 0;  // the fields' version then
     std::uint64_t syncedAt_ = 0;
     // The last answers of the overlap test with colliders without a body that this one (a
     // trigger without a body) tested: with the change stamp each was found at, in the

@@ -391,10 +391,17 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
         }
     } else {
         // Nothing it is made from changed since the last sync: the same pose, the same shape.
-        fields = collider.shapeFields();
-        sameFields = collider.fixture_ != nullptr && collider.ownBody_ != nullptr &&
-                     collider.fixture_->GetBody() == collider.ownBody_ && collider.syncedAt_ != 0 &&
-                     fields == collider.syncedFields_;
+        // Fields not written since then are the same without gathering them.
+        const bool synced = collider.fixture_ != nullptr && collider.ownBody_ != nullptr &&
+                            collider.fixture_->GetBody() == collider.ownBody_ &&
+                            collider.syncedAt_ != 0;
+        if (synced && collider.fieldsVersion_ == collider.syncedVersion_) {
+            fields = collider.syncedFields_;
+            sameFields = true;
+        } else {
+            fields = collider.shapeFields();
+            sameFields = synced && fields == collider.syncedFields_;
+        }
         if (sameFields && collider.transform().UnchangedSince(collider.syncedAt_)) return;
         const Pose frame = PoseOf(collider.entity());
         if (collider.ownBody_ == nullptr) {
@@ -424,6 +431,7 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
     if (!sameOutline) shape = collider.Outline(rb != nullptr ? outlineFrame : collider.OwnFrame());
     if (rb == nullptr) {
         collider.syncedFields_ = fields;
+        collider.syncedVersion_ = collider.fieldsVersion_;
         collider.syncedAt_ = Transform::Now();
     } else {
         collider.syncedAt_ = 0;
