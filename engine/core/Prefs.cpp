@@ -14,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -114,18 +113,6 @@ StoreRead ReadStore(const std::string& path, Json& values) {
     return result;
 }
 
-// The whole content of PATH, or nothing when it cannot be read.
-std::optional<std::string> ReadBytes(const std::string& path) {
-    UniqueFile file = OpenUniqueFile(path, "rb");
-    if (!file) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
-    if (std::ferror(file.get()) != 0) return std::nullopt;
-    return bytes;
-}
-
 // Copies PATH to PATH.corrupt-N (the first free N), so what was left out is not lost. A file
 // that the last copy already holds, byte for byte (a start that wrote nothing to mend it),
 // is not copied again.
@@ -135,8 +122,9 @@ std::string CopyAside(const std::string& path) {
         if (FileExists(aside)) continue;
         if (n > 1) {
             const std::string last = path + ".corrupt-" + std::to_string(n - 1);
-            const std::optional<std::string> kept = ReadBytes(last);
-            if (kept && kept == ReadBytes(path)) return "the original is kept in " + last;
+            std::string kept, now, unused;
+            if (ReadTextFile(last, kept, unused) && ReadTextFile(path, now, unused) && kept == now)
+                return "the original is kept in " + last;
         }
         std::error_code ec;
         std::filesystem::copy_file(path, aside, ec);
