@@ -343,6 +343,9 @@ void World::RunFrameHook(FrameHook hook) {
         Behaviour::kNoFixedUpdate, Behaviour::kNoUpdate, Behaviour::kNoLateUpdate};
     static constexpr std::array<const char*, kFrameHooks> kNames{"FixedUpdate", "Update",
                                                                  "LateUpdate"};
+    static constexpr std::array<void (Behaviour::*)(), kFrameHooks> kCalls{
+        &Behaviour::FixedUpdate, &Behaviour::Update, &Behaviour::LateUpdate};
+    const auto call = kCalls[hook];
     const std::uint8_t lacks = kLacks[hook];
     std::vector<std::size_t>& places = hookPlaces_[hook];
     if (hookPlacesStale_[hook]) {
@@ -359,17 +362,7 @@ void World::RunFrameHook(FrameHook hook) {
         Behaviour* b = behaviours_[places[k]];
         if (b == nullptr || (b->noHooks_ & lacks) != 0 || !b->started_ || !b->isActiveAndEnabled())
             continue;
-        switch (hook) {
-            case kFixedUpdateHook:
-                SafeCall(*b, kNames[hook], [b] { b->FixedUpdate(); });
-                break;
-            case kUpdateHook:
-                SafeCall(*b, kNames[hook], [b] { b->Update(); });
-                break;
-            default:
-                SafeCall(*b, kNames[hook], [b] { b->LateUpdate(); });
-                break;
-        }
+        SafeCall(*b, kNames[hook], [b, call] { (b->*call)(); });
         // The empty default marks itself: leave it out from the next pass on.
         if ((b->noHooks_ & lacks) != 0) hookPlacesStale_[hook] = true;
     }
