@@ -7,30 +7,13 @@
 #include "engine/render/Painter.h"
 
 namespace engine {
-namespace {
-// The live effects are the run's: a new world's first effect is its first (and draws the
-// same particles as in a fresh process).
-struct Effects {
-    std::vector<ParticleEffect*> all;
-    std::uint64_t made = 0;
-};
-Effects& Current() {
-    return RunState<Effects>();
-}
-}  // namespace
-
 ENGINE_REGISTER(engine::ParticleEffect);
 
+// A new world's first effect draws the same particles as in a fresh process.
 ParticleEffect::ParticleEffect()
-    : rng_(static_cast<std::uint32_t>(0x9e3779b9u ^ (Current().made + 1))),
-      sequence_(++Current().made),
-      list_(&Current().all) {
-    list_->push_back(this);
-}
+    : rng_(static_cast<std::uint32_t>(0x9e3779b9u ^ live_.sequence())) {}
 
-ParticleEffect::~ParticleEffect() {
-    std::erase(*list_, this);
-}
+ParticleEffect::~ParticleEffect() = default;
 
 void ParticleEffect::VisitFields(FieldVisitor& v) {
     v.Field("sprite", sprite);
@@ -122,7 +105,7 @@ float ParticleEffect::SizeOf(const Particle& p) const {
 }
 
 const std::vector<ParticleEffect*>& ParticleEffect::All() {
-    return Current().all;
+    return LiveList<ParticleEffect>::Current();
 }
 
 void ParticleEffect::DrawInWorld(Painter& painter, const WorldView& view) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Sprite.h"
@@ -70,7 +71,7 @@ class ParticleEffect : public Behaviour, public WorldDrawable {
     static const std::vector<ParticleEffect*>& All();
     // Each particle as a sprite (or a small square) at its place in the world.
     void DrawInWorld(Painter& painter, const WorldView& view) const override;
-    std::uint64_t sequence() const { return sequence_; }
+    std::uint64_t sequence() const { return live_.sequence(); }
 
   private:
     void Emit(int count);
@@ -79,10 +80,8 @@ class ParticleEffect : public Behaviour, public WorldDrawable {
     bool emitting_ = false;
     float emitTime_ = 0.0f;
     float emitCarry_ = 0.0f;
+    LiveList<ParticleEffect>::Entry live_{this};  // before rng_, which its sequence seeds
     std::mt19937 rng_;  // its own generator: effects never shift the game's random draws
-    std::uint64_t sequence_;
-    // The list it joined: its world's (it leaves that one, whichever world is current then).
-    std::vector<ParticleEffect*>* list_ = nullptr;
 };
 
 }  // namespace engine

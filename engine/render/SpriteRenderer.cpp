@@ -7,26 +7,11 @@
 #include "engine/core/World.h"
 
 namespace engine {
-namespace {
-// The live renderers are the run's: a new world's first renderer is its first.
-struct Renderers {
-    std::vector<SpriteRenderer*> all;
-    std::uint64_t made = 0;
-};
-Renderers& Current() {
-    return RunState<Renderers>();
-}
-}  // namespace
-
 ENGINE_REGISTER(engine::SpriteRenderer);
 
-SpriteRenderer::SpriteRenderer() : list_(&Current().all), sequence_(++Current().made) {
-    list_->push_back(this);
-}
+SpriteRenderer::SpriteRenderer() = default;
 
-SpriteRenderer::~SpriteRenderer() {
-    std::erase(*list_, this);
-}
+SpriteRenderer::~SpriteRenderer() = default;
 
 void SpriteRenderer::VisitFields(FieldVisitor& v) {
     v.Field("sprite", sprite);
@@ -69,7 +54,7 @@ Rect SpriteRenderer::bounds() const {
 }
 
 const std::vector<SpriteRenderer*>& SpriteRenderer::All() {
-    return Current().all;
+    return LiveList<SpriteRenderer>::Current();
 }
 
 }  // namespace engine

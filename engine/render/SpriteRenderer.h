@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 
@@ -46,12 +47,10 @@ class SpriteRenderer : public Behaviour {
     // Every live renderer of the current world in creation order (the render module's draw
     // list).
     static const std::vector<SpriteRenderer*>& All();
-    std::uint64_t sequence() const { return sequence_; }
+    std::uint64_t sequence() const { return live_.sequence(); }
 
   private:
-    // The list it joined: its world's (it leaves that one, whichever world is current then).
-    std::vector<SpriteRenderer*>* list_ = nullptr;
-    std::uint64_t sequence_;
+    LiveList<SpriteRenderer>::Entry live_{this};  // its place in the draw list
 };
 
 }  // namespace engine

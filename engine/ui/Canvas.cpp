@@ -7,26 +7,11 @@
 #include "engine/render/Screen.h"
 
 namespace engine {
-namespace {
-// The live canvases are the run's: a new world's first canvas is its first.
-struct Canvases {
-    std::vector<Canvas*> all;
-    std::uint64_t made = 0;
-};
-Canvases& Current() {
-    return RunState<Canvases>();
-}
-}  // namespace
-
 ENGINE_REGISTER(engine::Canvas);
 
-Canvas::Canvas() : list_(&Current().all), sequence_(++Current().made) {
-    list_->push_back(this);
-}
+Canvas::Canvas() = default;
 
-Canvas::~Canvas() {
-    std::erase(*list_, this);
-}
+Canvas::~Canvas() = default;
 
 void Canvas::VisitFields(FieldVisitor& v) {
     v.Field("sortingOrder", sortingOrder);
@@ -62,12 +47,12 @@ void Canvas::Fit() {
 }
 
 const std::vector<Canvas*>& Canvas::All() {
-    return Current().all;
+    return LiveList<Canvas>::Current();
 }
 
 std::vector<Canvas*> Canvas::InDrawOrder() {
     std::vector<Canvas*> out;
-    for (Canvas* c : Current().all) {
+    for (Canvas* c : LiveList<Canvas>::Current()) {
         if (c->isActiveAndEnabled() && !c->IsDestroying()) out.push_back(c);
     }
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {

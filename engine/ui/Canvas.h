@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -36,12 +37,10 @@ class Canvas : public Behaviour {
     static const std::vector<Canvas*>& All();
     // Live, active canvases in draw order (sortingOrder, then creation).
     static std::vector<Canvas*> InDrawOrder();
-    std::uint64_t sequence() const { return sequence_; }
+    std::uint64_t sequence() const { return live_.sequence(); }
 
   private:
-    // The list it joined: its world's (it leaves that one, whichever world is current then).
-    std::vector<Canvas*>* list_ = nullptr;
-    std::uint64_t sequence_;
+    LiveList<Canvas>::Entry live_{this};  // its place among the live canvases
 };
 
 }  // namespace engine
