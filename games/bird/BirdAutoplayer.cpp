@@ -43,17 +43,8 @@ bool BirdAutoplayer::ShouldFlap(float y, float vy, float radius, float gapBottom
     return predicted < level;
 }
 
-BirdGameController* BirdAutoplayer::Game(engine::World& world) {
-    BirdGameController* game = game_.get();
-    if (game == nullptr || game->IsDestroying() || !game->isActiveAndEnabled()) {
-        game = world.FindObjectOfType<BirdGameController>();
-        game_ = game;
-    }
-    return game;
-}
-
 void BirdAutoplayer::Play(engine::World& world) {
-    BirdGameController* game = Game(world);
+    BirdGameController* game = KeptOrFound(world, game_);
     auto* input = engine::FindModule<engine::InputModule>();
     if (game == nullptr || input == nullptr) return;
     const int state = static_cast<int>(game->gameState());

@@ -22,7 +22,6 @@ class BirdAutoplayer : public Autoplayer {
                            float flap);
 
   private:
-    BirdGameController* Game(engine::World& world);
     void PlayRound(BirdGameController& game);
 
     // The game found last frame, kept while it stays active so that the player does not

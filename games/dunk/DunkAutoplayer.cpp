@@ -143,14 +143,7 @@ bool DunkAutoplayer::LandingX(float x, float y, float vx, float vy, float g, flo
 }
 
 void DunkAutoplayer::Play(engine::World& world) {
-    // The controller is looked up again only once the one found is no longer what a search
-    // would find (gone, going, or switched off).
-    DunkGameController* game = game_.get();
-    if (game == nullptr || game->IsDestroying() || !game->isActiveAndEnabled() ||
-        game->entity().scene() == nullptr) {
-        game = world.FindObjectOfType<DunkGameController>();
-        game_.Reset(game);
-    }
+    DunkGameController* game = KeptOrFound(world, game_);
     auto* input = engine::FindModule<engine::InputModule>();
     if (game == nullptr || input == nullptr) return;
     const int state = static_cast<int>(game->gameState());
