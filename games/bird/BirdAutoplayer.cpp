@@ -100,6 +100,11 @@ void BirdAutoplayer::PlayRound(BirdGameController& game) {
     float nextX = std::numeric_limits<float>::max();
     float nextBottom = p.y - 1.0f;
     float nextTop = p.y + 1.0f;
+    // The strip's pairs come in the order they were laid out, each spaceBetweenPipe to the
+    // right of the one before: past the first pair beyond both reaches, none can change the
+    // gap, and a long strip is not walked to its end every frame.
+    const bool leftToRight = game.spaceBetweenPipe > 0.0f;
+    const float reach = std::max(ceilingReach, floorReach);
     for (auto& child : game.pipes->entity().children()) {
         if (child->IsDestroying()) continue;
         const Pipe* pair = child->GetBehaviour<Pipe>();
@@ -118,6 +123,7 @@ void BirdAutoplayer::PlayRound(BirdGameController& game) {
             nextBottom = bottom;
             nextTop = top;
         }
+        if (leftToRight && left > reach) break;
     }
     const float gapTop = ceiling != std::numeric_limits<float>::max() ? ceiling : nextTop;
     const float gapBottom = floor != -std::numeric_limits<float>::max() ? floor : nextBottom;
