@@ -2,6 +2,11 @@
 // nothing drawn) with 6, 60 and 600 pipe pairs in its row. The bird scene is the shipped one
 // with only its pipe count changed, on a copy of the assets folder whose other folders link
 // to the real ones. Goal: ten times the pairs cost at most ten times as much a frame.
+//
+// Every size times the same stretch of one round: the same number of frames from two seconds
+// into it. Left to pick its own count, the benchmark would play a few thousand frames with
+// the long strip but tens of thousands with the short ones, long enough for the player to
+// let go, lose and start again, and the sizes would time different parts of the game.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -58,11 +63,15 @@ void BM_BirdFrameWithPipePairs(benchmark::State& state) {
     state.counters["entities"] = run.world->entityCount();
     state.counters["playing"] = run.Playing() ? 1 : 0;
 }
+// Fifty seconds of play: far short of the points at which the player lets a round go.
+constexpr int kTimedFrames = 3000;
+
 BENCHMARK(BM_BirdFrameWithPipePairs)
     ->Arg(6)
     ->Arg(60)
     ->Arg(600)
     ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kTimedFrames)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
