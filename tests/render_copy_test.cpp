@@ -1,6 +1,6 @@
 // The software renderer's shortcuts give the very pixels of its plain route: an opaque piece
-// at full colour copied instead of blended, and a scaled piece crossing the target's edge drawn
-// from a kept scaled copy.
+// at full colour copied instead of blended, a scaled piece crossing the target's edge drawn
+// from a kept scaled copy, and an opaque piece at any colour drawn from its kept finished copy.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "engine/render/OpaqueCopyCache.h"
 #include "engine/render/PrescaledCache.h"
 
 namespace {
@@ -94,6 +95,41 @@ TEST(RenderCopy, OpaquePiecesCopiedAndScaledCopiesGiveTheBlendedPixels) {
         }
         SDL_FreeSurface(art);
     }
+}
+
+TEST(RenderCopy, KeptFinishedCopiesOfOpaquePiecesGiveTheBlendedPixels) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_Surface* art = Noise(64, 48, 11, true);
+    const SDL_Color colours[] = {{255, 255, 255, 255}, {207, 164, 92, 255}, {0, 0, 0, 255}};
+    int index = 0;
+    for (const Case& c : kCases) {
+        for (const SDL_Color& mod : colours) {
+            SCOPED_TRACE(::testing::Message() << "case " << index << " colour " << int{mod.r});
+            Target plain(120, 100);
+            Target quick(120, 100);
+            Fill(plain, 5);
+            Fill(quick, 5);
+            SDL_Texture* a = SDL_CreateTextureFromSurface(plain.renderer, art);
+            SDL_Texture* b = SDL_CreateTextureFromSurface(quick.renderer, art);
+            SDL_SetTextureBlendMode(a, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(a, mod.r, mod.g, mod.b);
+            SDL_RenderCopyF(plain.renderer, a, &c.src, &c.dst);
+            const engine::PrescaledCache scaling(quick.renderer);
+            engine::OpaqueCopyCache cache(quick.renderer, quick.surface->format->format);
+            const bool crosses = scaling.TakesTemporary(c.src, c.dst);
+            // Kept from the second frame that draws the piece.
+            EXPECT_EQ(cache.Find(b, art, c.src, c.dst, mod, crosses), nullptr);
+            cache.NextFrame();
+            SDL_Texture* copy = cache.Find(b, art, c.src, c.dst, mod, crosses);
+            ASSERT_NE(copy, nullptr);
+            SDL_RenderCopyF(quick.renderer, copy, nullptr, &c.dst);
+            EXPECT_TRUE(SamePixels(plain.surface, quick.surface));
+            SDL_DestroyTexture(a);
+            SDL_DestroyTexture(b);
+        }
+        ++index;
+    }
+    SDL_FreeSurface(art);
 }
 
 }  // namespace

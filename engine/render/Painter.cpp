@@ -51,7 +51,10 @@ Painter::Painter(RenderModule& module, SDL_Renderer* renderer, int width, int he
       width_(width),
       height_(height),
       box_{0, 0, width, height, 1.0f},
-      prescaled_(renderer) {}
+      prescaled_(renderer),
+      copies_(renderer, prescaled_.software() && module.target() != nullptr
+                            ? module.target()->format->format
+                            : 0) {}
 
 void Painter::Clear(Color color) {
     const SDL_Rect area{box_.x, box_.y, box_.w, box_.h};
@@ -76,6 +79,16 @@ bool Painter::DrawsAsCopy(SDL_Texture* texture, const SpriteTexture* pixels, Col
     if (math::ColorByte(color.r) != 255 || math::ColorByte(color.g) != 255 ||
         math::ColorByte(color.b) != 255 || math::ColorByte(color.a) != 255)
         return false;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return false;
+    return pixels->opaque();
+}
+
+bool Painter::CoversOpaque(SDL_Texture* texture, const SpriteTexture* pixels, Color color,
+                           SDL_BlendMode blend) const {
+    if (pixels == nullptr || !prescaled_.software() || math::ColorByte(color.a) != 255)
+        return false;
+    if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_NONE) return false;
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
     if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return false;
     return pixels->opaque();
@@ -114,10 +127,20 @@ void Painter::DrawPiece(SDL_Texture* texture, const SpriteTexture* pixels, const
     SDL_SetTextureAlphaMod(texture, math::ColorByte(color.a));
     ++drawCalls_;
     if (!turned && !flipX && !flipY) {
-        SDL_Texture* scaled =
-            pixels == nullptr ? nullptr : prescaled_.Find(texture, pixels->surface(), source, dst);
         SDL_BlendMode blend = SDL_BLENDMODE_NONE;
         SDL_GetTextureBlendMode(texture, &blend);
+        if (CoversOpaque(texture, pixels, color, blend)) {
+            const SDL_Color mod{math::ColorByte(color.r), math::ColorByte(color.g),
+                                math::ColorByte(color.b), 255};
+            const bool crosses = prescaled_.TakesTemporary(source, dst);
+            if (SDL_Texture* copy =
+                    copies_.Find(texture, pixels->surface(), source, dst, mod, crosses)) {
+                SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
+                return;
+            }
+        }
+        SDL_Texture* scaled =
+            pixels == nullptr ? nullptr : prescaled_.Find(texture, pixels->surface(), source, dst);
         const SDL_BlendMode use =
             blend == SDL_BLENDMODE_BLEND && DrawsAsCopy(texture, pixels, color) ? SDL_BLENDMODE_NONE
                                                                                 : blend;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/OpaqueCopyCache.h"
 #include "engine/render/PrescaledCache.h"
 #include "engine/render/Sprite.h"
 
@@ -74,7 +75,11 @@ class Painter {
     RenderModule& module() { return module_; }
     SDL_Renderer* renderer() const { return renderer_; }
     int drawCalls() const { return drawCalls_; }
-    void ResetCounters() { drawCalls_ = 0; }
+    // Starts a frame: the draw count from zero, the kept copies' sightings from this frame.
+    void BeginFrame() {
+        drawCalls_ = 0;
+        copies_.NextFrame();
+    }
 
   private:
     // A quad's rectangle as its four edges in screen pixels, so that neighbours pass the
@@ -87,6 +92,10 @@ class Painter {
                    const Edges& edges, const ScreenQuad& quad, Color color, bool flipX = false,
                    bool flipY = false);
     bool DrawsAsCopy(SDL_Texture* texture, const SpriteTexture* pixels, Color color) const;
+    // Whether the piece leaves its own pixels whatever is under it (opaque, at full alpha,
+    // nearest, blended or not, in software).
+    bool CoversOpaque(SDL_Texture* texture, const SpriteTexture* pixels, Color color,
+                      SDL_BlendMode blend) const;
     float TargetX(float x) const { return static_cast<float>(box_.x) + x * box_.scale; }
     float TargetY(float y) const {
         return static_cast<float>(box_.y) + (static_cast<float>(height_) - y) * box_.scale;
@@ -98,6 +107,7 @@ class Painter {
     int height_;
     Letterbox box_;
     PrescaledCache prescaled_;
+    OpaqueCopyCache copies_;
     int drawCalls_ = 0;
 };
 

@@ -176,7 +176,7 @@ bool RenderModule::WriteScreenshot(const std::string& path, std::string& error) 
 
 void RenderModule::DrawFrame(bool present) {
     if (renderer_ == nullptr) return;
-    painter_->ResetCounters();
+    painter_->BeginFrame();
     Camera* camera = Camera::Drawing();
     if (!headless_) FitWindow();
     painter_->Clear(camera != nullptr ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
