@@ -1,6 +1,7 @@
 // The software renderer's shortcuts give the very pixels of its plain route: an opaque piece
 // at full colour copied instead of blended, a scaled piece crossing the target's edge drawn
-// from a kept scaled copy, and an opaque piece at any colour drawn from its kept finished copy.
+// from a kept scaled copy, an opaque piece at any colour drawn from its kept finished copy, and
+// a scaled blend done over whole rows.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "engine/render/OpaqueCopyCache.h"
 #include "engine/render/PrescaledCache.h"
+#include "engine/render/ScaledBlend.h"
 
 namespace {
 
@@ -126,6 +128,44 @@ TEST(RenderCopy, KeptFinishedCopiesOfOpaquePiecesGiveTheBlendedPixels) {
             EXPECT_TRUE(SamePixels(plain.surface, quick.surface));
             SDL_DestroyTexture(a);
             SDL_DestroyTexture(b);
+        }
+        ++index;
+    }
+    SDL_FreeSurface(art);
+}
+
+TEST(RenderCopy, ScaledBlendGivesTheRenderersPixels) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Every alpha with every colour value somewhere, under every colour and alpha modulation.
+    SDL_Surface* art = Noise(64, 48, 13, false);
+    const SDL_Color mods[] = {{255, 255, 255, 255}, {207, 164, 92, 255}, {255, 255, 255, 128},
+                              {10, 200, 255, 1},    {0, 0, 0, 255},      {255, 255, 255, 0}};
+    const Case cases[] = {
+        {{0, 0, 64, 48}, {5, 6, 31, 23}},   {{3, 2, 57, 41}, {7, 9, 100, 77}},
+        {{0, 0, 64, 48}, {0, 0, 120, 100}}, {{5, 0, 20, 48}, {30, 2, 20, 95}},
+        {{0, 0, 64, 48}, {80, 70, 40, 30}}, {{1, 1, 7, 5}, {3, 3, 113, 91}},
+    };
+    ASSERT_TRUE(engine::ScaledBlend::Handles(art->format->format, SDL_PIXELFORMAT_ARGB8888));
+    engine::ScaledBlend blend;
+    int index = 0;
+    for (const Case& c : cases) {
+        for (const SDL_Color& mod : mods) {
+            SCOPED_TRACE(::testing::Message()
+                         << "case " << index << " mod " << int{mod.r} << "," << int{mod.a});
+            Target plain(120, 100);
+            Target quick(120, 100);
+            Fill(plain, 9);
+            Fill(quick, 9);
+            SDL_Texture* a = SDL_CreateTextureFromSurface(plain.renderer, art);
+            SDL_SetTextureBlendMode(a, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(a, mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(a, mod.a);
+            SDL_RenderCopyF(plain.renderer, a, &c.src, &c.dst);
+            const SDL_Rect dst{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y),
+                               static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
+            blend.Draw(*art, c.src, *quick.surface, dst, mod);
+            EXPECT_TRUE(SamePixels(plain.surface, quick.surface));
+            SDL_DestroyTexture(a);
         }
         ++index;
     }

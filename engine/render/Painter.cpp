@@ -51,6 +51,7 @@ Painter::Painter(RenderModule& module, SDL_Renderer* renderer, int width, int he
       width_(width),
       height_(height),
       box_{0, 0, width, height, 1.0f},
+      target_(module.target()),
       prescaled_(renderer),
       copies_(renderer, prescaled_.software() && module.target() != nullptr
                             ? module.target()->format->format
@@ -92,6 +93,37 @@ bool Painter::CoversOpaque(SDL_Texture* texture, const SpriteTexture* pixels, Co
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
     if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return false;
     return pixels->opaque();
+}
+
+// The renderer would blend SOURCE scaled straight into its target at DST (no temporary
+// surface, no clipping, no viewport offset or scale), with pixel formats ScaledBlend handles.
+bool Painter::BlendsScaled(SDL_Texture* texture, const SpriteTexture* pixels,
+                           const SDL_Rect& source, const SDL_FRect& dst) const {
+    if (pixels == nullptr || target_ == nullptr || !prescaled_.software()) return false;
+    const int x = static_cast<int>(dst.x);
+    const int y = static_cast<int>(dst.y);
+    const int w = static_cast<int>(dst.w);
+    const int h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0 || (w == source.w && h == source.h)) return false;
+    if (x < 0 || y < 0 || x + w > target_->w || y + h > target_->h) return false;
+    const SDL_Surface* surface = pixels->surface();
+    if (surface == nullptr || source.x < 0 || source.y < 0 || source.w <= 0 || source.h <= 0 ||
+        source.x + source.w > surface->w || source.y + source.h > surface->h)
+        return false;
+    Uint32 format = 0;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        format != surface->format->format ||
+        !ScaledBlend::Handles(format, target_->format->format) ||
+        SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest)
+        return false;
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) return false;
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    return viewport.x == 0 && viewport.y == 0 && scaleX == 1.0f && scaleY == 1.0f;
 }
 
 void Painter::DrawPiece(SDL_Texture* texture, const SpriteTexture* pixels, const Rect& src,
@@ -150,6 +182,15 @@ void Painter::DrawPiece(SDL_Texture* texture, const SpriteTexture* pixels, const
                                    math::ColorByte(color.b));
             SDL_SetTextureAlphaMod(scaled, math::ColorByte(color.a));
             SDL_RenderCopyF(renderer_, scaled, nullptr, &dst);
+            return;
+        }
+        if (use == SDL_BLENDMODE_BLEND && BlendsScaled(texture, pixels, source, dst)) {
+            SDL_RenderFlush(renderer_);  // what is queued lands first
+            const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                              static_cast<int>(dst.w), static_cast<int>(dst.h)};
+            blender_.Draw(*pixels->surface(), source, *target_, to,
+                          {math::ColorByte(color.r), math::ColorByte(color.g),
+                           math::ColorByte(color.b), math::ColorByte(color.a)});
             return;
         }
         if (use != blend) SDL_SetTextureBlendMode(texture, use);

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/OpaqueCopyCache.h"
 #include "engine/render/PrescaledCache.h"
+#include "engine/render/ScaledBlend.h"
 #include "engine/render/Sprite.h"
 
 struct SDL_Renderer;
@@ -96,6 +97,8 @@ class Painter {
     // nearest, blended or not, in software).
     bool CoversOpaque(SDL_Texture* texture, const SpriteTexture* pixels, Color color,
                       SDL_BlendMode blend) const;
+    bool BlendsScaled(SDL_Texture* texture, const SpriteTexture* pixels, const SDL_Rect& source,
+                      const SDL_FRect& dst) const;
     float TargetX(float x) const { return static_cast<float>(box_.x) + x * box_.scale; }
     float TargetY(float y) const {
         return static_cast<float>(box_.y) + (static_cast<float>(height_) - y) * box_.scale;
@@ -106,8 +109,10 @@ class Painter {
     int width_;
     int height_;
     Letterbox box_;
+    SDL_Surface* target_;  // headless: the surface drawn into, written straight by blender_
     PrescaledCache prescaled_;
     OpaqueCopyCache copies_;
+    ScaledBlend blender_;
     int drawCalls_ = 0;
 };
 
