@@ -134,7 +134,7 @@ TEST(RenderCopy, KeptFinishedCopiesOfOpaquePiecesGiveTheBlendedPixels) {
     SDL_FreeSurface(art);
 }
 
-TEST(RenderCopy, ScaledBlendGivesTheRenderersPixels) {
+TEST(RenderCopy, ScaledBlendAndCopyGiveTheRenderersPixels) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // Every alpha with every colour value somewhere, under every colour and alpha modulation.
     SDL_Surface* art = Noise(64, 48, 13, false);
@@ -167,6 +167,19 @@ TEST(RenderCopy, ScaledBlendGivesTheRenderersPixels) {
             EXPECT_TRUE(SamePixels(plain.surface, quick.surface));
             SDL_DestroyTexture(a);
         }
+        // Unblended at full colour: the scaled copy.
+        Target plain(120, 100);
+        Target quick(120, 100);
+        Fill(plain, 4);
+        Fill(quick, 4);
+        SDL_Texture* a = SDL_CreateTextureFromSurface(plain.renderer, art);
+        SDL_SetTextureBlendMode(a, SDL_BLENDMODE_NONE);
+        SDL_RenderCopyF(plain.renderer, a, &c.src, &c.dst);
+        blend.Copy(*art, c.src, *quick.surface,
+                   {static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                    static_cast<int>(c.dst.h)});
+        EXPECT_TRUE(SamePixels(plain.surface, quick.surface)) << "copy, case " << index;
+        SDL_DestroyTexture(a);
         ++index;
     }
     SDL_FreeSurface(art);

@@ -184,13 +184,19 @@ void Painter::DrawPiece(SDL_Texture* texture, const SpriteTexture* pixels, const
             SDL_RenderCopyF(renderer_, scaled, nullptr, &dst);
             return;
         }
-        if (use == SDL_BLENDMODE_BLEND && BlendsScaled(texture, pixels, source, dst)) {
+        // Blended at any colour, or copied (DrawsAsCopy's full colour).
+        if ((use == SDL_BLENDMODE_BLEND || use != blend) &&
+            BlendsScaled(texture, pixels, source, dst)) {
             SDL_RenderFlush(renderer_);  // what is queued lands first
             const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y),
                               static_cast<int>(dst.w), static_cast<int>(dst.h)};
-            blender_.Draw(*pixels->surface(), source, *target_, to,
-                          {math::ColorByte(color.r), math::ColorByte(color.g),
-                           math::ColorByte(color.b), math::ColorByte(color.a)});
+            if (use == SDL_BLENDMODE_BLEND) {
+                blender_.Draw(*pixels->surface(), source, *target_, to,
+                              {math::ColorByte(color.r), math::ColorByte(color.g),
+                               math::ColorByte(color.b), math::ColorByte(color.a)});
+            } else {
+                blender_.Copy(*pixels->surface(), source, *target_, to);
+            }
             return;
         }
         if (use != blend) SDL_SetTextureBlendMode(texture, use);
