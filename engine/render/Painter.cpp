@@ -58,12 +58,19 @@ Painter::Painter(RenderModule& module, SDL_Renderer* renderer, int width, int he
                             : 0) {}
 
 void Painter::Clear(Color color) {
+    clearPending_ = false;
     const SDL_Rect area{box_.x, box_.y, box_.w, box_.h};
     SDL_SetRenderDrawColor(renderer_, math::ColorByte(color.r), math::ColorByte(color.g),
                            math::ColorByte(color.b), 255);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(renderer_, &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool Painter::CoversScreen(const SDL_FRect& dst) const {
+    return dst.x <= static_cast<float>(box_.x) && dst.y <= static_cast<float>(box_.y) &&
+           dst.x + dst.w >= static_cast<float>(box_.x + box_.w) &&
+           dst.y + dst.h >= static_cast<float>(box_.y + box_.h);
 }
 
 void Painter::DrawTexture(SDL_Texture* texture, const Rect& src, const ScreenQuad& quad,
@@ -167,10 +174,14 @@ void Painter::DrawPiece(SDL_Texture* texture, const SpriteTexture* pixels, const
             const bool crosses = prescaled_.TakesTemporary(source, dst);
             if (SDL_Texture* copy =
                     copies_.Find(texture, pixels->surface(), source, dst, mod, crosses)) {
+                // Every pixel of the screen gets the copy's opaque pixels: no clear needed.
+                if (CoversScreen(dst)) clearPending_ = false;
+                FlushClear();
                 SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
                 return;
             }
         }
+        FlushClear();
         SDL_Texture* scaled =
             pixels == nullptr ? nullptr : prescaled_.Find(texture, pixels->surface(), source, dst);
         const SDL_BlendMode use =
@@ -204,6 +215,7 @@ void Painter::DrawPiece(SDL_Texture* texture, const SpriteTexture* pixels, const
         if (use != blend) SDL_SetTextureBlendMode(texture, blend);
         return;
     }
+    FlushClear();
     const SDL_FPoint center{TargetX(quad.pivot.x) - dst.x, TargetY(quad.pivot.y) - dst.y};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, texture, &source, &dst, turned ? -quad.angle : 0.0, &center,
@@ -312,6 +324,7 @@ void Painter::FillRect(const ScreenQuad& quad, Color color) {
         v[i].tex_coord = {0.0f, 0.0f};
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
+    FlushClear();
     ++drawCalls_;
     SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
 }

@@ -58,6 +58,13 @@ class Painter {
 
     // Fills the screen's area (not the bars around it) with COLOR.
     void Clear(Color color);
+    // Clear, left until the first drawing and skipped when that drawing covers the whole
+    // screen's area with opaque pixels (a full-screen backdrop): EndFrame clears when nothing
+    // was drawn.
+    void ClearBeforeFirstDraw(Color color) {
+        pendingClear_ = color;
+        clearPending_ = true;
+    }
     // Draws the source pixels SRC (texture pixels, top-left origin) of TEXTURE into QUAD.
     void DrawTexture(SDL_Texture* texture, const Rect& src, const ScreenQuad& quad, Color color,
                      bool flipX = false, bool flipY = false);
@@ -81,6 +88,8 @@ class Painter {
         drawCalls_ = 0;
         copies_.NextFrame();
     }
+    // Ends a frame: a clear still waiting is done.
+    void EndFrame() { FlushClear(); }
 
   private:
     // A quad's rectangle as its four edges in screen pixels, so that neighbours pass the
@@ -99,6 +108,11 @@ class Painter {
                       SDL_BlendMode blend) const;
     bool BlendsScaled(SDL_Texture* texture, const SpriteTexture* pixels, const SDL_Rect& source,
                       const SDL_FRect& dst) const;
+    void FlushClear() {
+        if (clearPending_) Clear(pendingClear_);
+    }
+    // Whether DST (target pixels) covers the screen's whole area.
+    bool CoversScreen(const SDL_FRect& dst) const;
     float TargetX(float x) const { return static_cast<float>(box_.x) + x * box_.scale; }
     float TargetY(float y) const {
         return static_cast<float>(box_.y) + (static_cast<float>(height_) - y) * box_.scale;
@@ -114,6 +128,8 @@ class Painter {
     OpaqueCopyCache copies_;
     ScaledBlend blender_;
     int drawCalls_ = 0;
+    Color pendingClear_;
+    bool clearPending_ = false;
 };
 
 }  // namespace engine

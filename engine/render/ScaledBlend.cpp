@@ -1,5 +1,7 @@
 #include "engine/render/ScaledBlend.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -8,6 +10,43 @@ namespace {
 inline std::uint32_t Div255(std::uint32_t v) {
     return v / 255u;
 }
+
+// The source and target row of each target row, with the sizes read once (the loops write
+// through pointers the compiler cannot tell apart from the rectangles).
+struct Rows {
+    const unsigned char* source;
+    int sourcePitch;
+    int sourceY;
+    unsigned char* target;
+    int targetPitch;
+    int count;
+    int width;
+    std::uint32_t incy;
+
+    Rows(const SDL_Surface& piece, const SDL_Rect& from, SDL_Surface& into, const SDL_Rect& dst,
+         std::uint32_t step)
+        : source(static_cast<const unsigned char*>(piece.pixels)),
+          sourcePitch(piece.pitch),
+          sourceY(from.y),
+          target(static_cast<unsigned char*>(into.pixels) +
+                 static_cast<std::ptrdiff_t>(dst.y) * into.pitch +
+                 static_cast<std::ptrdiff_t>(dst.x) * 4),
+          targetPitch(into.pitch),
+          count(dst.h),
+          width(dst.w),
+          incy(step) {}
+    // SDL's stepping down the rows: 16.16 fixed point from the middle of the first step.
+    const std::uint32_t* Source(int y) const {
+        const std::uint32_t pos = incy / 2 + static_cast<std::uint32_t>(y) * incy;
+        const int row = sourceY + static_cast<int>(pos >> 16);
+        return reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(row) *
+                                                                   sourcePitch);
+    }
+    std::uint32_t* Target(int y) const {
+        return reinterpret_cast<std::uint32_t*>(target +
+                                                static_cast<std::ptrdiff_t>(y) * targetPitch);
+    }
+};
 
 }  // namespace
 
@@ -29,39 +68,29 @@ std::uint32_t ScaledBlend::Columns(const SDL_Rect& source, const SDL_Rect& dst) 
 
 void ScaledBlend::Copy(const SDL_Surface& piece, const SDL_Rect& source, SDL_Surface& target,
                        const SDL_Rect& dst) {
-    const std::uint32_t incy = Columns(source, dst);
-    std::uint32_t posy = incy / 2;
-    const auto* base = static_cast<const unsigned char*>(piece.pixels);
-    for (int y = 0; y < dst.h; ++y, posy += incy) {
-        const int row = source.y + static_cast<int>(posy >> 16);
-        const auto* src = reinterpret_cast<const std::uint32_t*>(base + row * piece.pitch);
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(target.pixels) +
-                                                     (dst.y + y) * target.pitch) +
-                    dst.x;
-        // ABGR to ARGB: red and blue change places.
-        for (int x = 0; x < dst.w; ++x) {
-            const std::uint32_t s = src[columns_[static_cast<std::size_t>(x)]];
-            out[x] = (s & 0xff00ff00u) | ((s & 0xffu) << 16) | ((s >> 16) & 0xffu);
-        }
+    const Rows rows(piece, source, target, dst, Columns(source, dst));
+    const int* columns = columns_.data();
+    for (int y = 0; y < rows.count; ++y) {
+        const std::uint32_t* src = rows.Source(y);
+        std::uint32_t* out = rows.Target(y);
+        // ABGR to ARGB (red and blue change places): the bytes reversed and turned by one.
+        for (int x = 0; x < rows.width; ++x)
+            out[x] = std::rotr(__builtin_bswap32(src[columns[x]]), 8);
     }
 }
 
 void ScaledBlend::Draw(const SDL_Surface& piece, const SDL_Rect& source, SDL_Surface& target,
                        const SDL_Rect& dst, SDL_Color mod) {
-    const std::uint32_t incy = Columns(source, dst);
+    const Rows rows(piece, source, target, dst, Columns(source, dst));
+    const int* columns = columns_.data();
     const std::uint32_t modR = mod.r, modG = mod.g, modB = mod.b, modA = mod.a;
     const bool tinted = modR != 255 || modG != 255 || modB != 255;
     const bool faded = modA != 255;
-    std::uint32_t posy = incy / 2;
-    const auto* base = static_cast<const unsigned char*>(piece.pixels);
-    for (int y = 0; y < dst.h; ++y, posy += incy) {
-        const int row = source.y + static_cast<int>(posy >> 16);
-        const auto* src = reinterpret_cast<const std::uint32_t*>(base + row * piece.pitch);
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(target.pixels) +
-                                                     (dst.y + y) * target.pitch) +
-                    dst.x;
-        for (int x = 0; x < dst.w; ++x) {
-            const std::uint32_t s = src[columns_[static_cast<std::size_t>(x)]];
+    for (int y = 0; y < rows.count; ++y) {
+        const std::uint32_t* src = rows.Source(y);
+        std::uint32_t* out = rows.Target(y);
+        for (int x = 0; x < rows.width; ++x) {
+            const std::uint32_t s = src[columns[x]];
             std::uint32_t a = s >> 24;
             if (faded) a = Div255(a * modA);
             if (a == 0) continue;  // leaves the target pixel as it is
