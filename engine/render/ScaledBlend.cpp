@@ -79,25 +79,30 @@ void ScaledBlend::Copy(const SDL_Surface& piece, const SDL_Rect& source, SDL_Sur
     }
 }
 
-void ScaledBlend::Draw(const SDL_Surface& piece, const SDL_Rect& source, SDL_Surface& target,
-                       const SDL_Rect& dst, SDL_Color mod) {
-    const Rows rows(piece, source, target, dst, Columns(source, dst));
-    const int* columns = columns_.data();
+namespace {
+
+// One blend per pair of modulations, so that the pixel loop tests neither.
+template <bool kTinted, bool kFaded>
+void BlendRows(const Rows& rows, const int* columns, SDL_Color mod) {
     const std::uint32_t modR = mod.r, modG = mod.g, modB = mod.b, modA = mod.a;
-    const bool tinted = modR != 255 || modG != 255 || modB != 255;
-    const bool faded = modA != 255;
     for (int y = 0; y < rows.count; ++y) {
         const std::uint32_t* src = rows.Source(y);
         std::uint32_t* out = rows.Target(y);
         for (int x = 0; x < rows.width; ++x) {
             const std::uint32_t s = src[columns[x]];
             std::uint32_t a = s >> 24;
-            if (faded) a = Div255(a * modA);
+            if constexpr (kFaded) a = Div255(a * modA);
             if (a == 0) continue;  // leaves the target pixel as it is
+            if constexpr (!kTinted && !kFaded) {
+                if (a == 255) {  // the source pixel itself, red and blue swapped
+                    out[x] = std::rotr(__builtin_bswap32(s), 8);
+                    continue;
+                }
+            }
             std::uint32_t r = s & 0xffu;
             std::uint32_t g = (s >> 8) & 0xffu;
             std::uint32_t b = (s >> 16) & 0xffu;
-            if (tinted) {
+            if constexpr (kTinted) {
                 r = Div255(r * modR);
                 g = Div255(g * modG);
                 b = Div255(b * modB);
@@ -117,6 +122,25 @@ void ScaledBlend::Draw(const SDL_Surface& piece, const SDL_Rect& source, SDL_Sur
             const std::uint32_t da = a + Div255(k * (d >> 24));
             out[x] = (da << 24) | (dr << 16) | (dg << 8) | db;
         }
+    }
+}
+
+}  // namespace
+
+void ScaledBlend::Draw(const SDL_Surface& piece, const SDL_Rect& source, SDL_Surface& target,
+                       const SDL_Rect& dst, SDL_Color mod) {
+    const Rows rows(piece, source, target, dst, Columns(source, dst));
+    const int* columns = columns_.data();
+    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255;
+    const bool faded = mod.a != 255;
+    if (tinted && faded) {
+        BlendRows<true, true>(rows, columns, mod);
+    } else if (tinted) {
+        BlendRows<true, false>(rows, columns, mod);
+    } else if (faded) {
+        BlendRows<false, true>(rows, columns, mod);
+    } else {
+        BlendRows<false, false>(rows, columns, mod);
     }
 }
 
