@@ -69,6 +69,26 @@ TEST_F(RenderTest, SpriteOfKnownColourLandsAtItsPlace) {
     EXPECT_EQ(At(270, 480).r, 0);              // the screen centre shows the background
 }
 
+// A full-screen opaque backdrop leaves nothing of the cleared background to see, frame after
+// frame (once kept as a finished copy too); without it the background shows again.
+TEST_F(RenderTest, FullScreenBackdropCoversTheBackgroundAndItsRemovalShowsIt) {
+    camera_->backgroundColor = {0, 0, 1, 1};
+    auto* backdrop = AddSprite("backdrop", {1, 0, 0, 1}, {0, 0, 0});
+    backdrop->transform().SetLocalScale({6, 11, 1});  // 576 x 1056 pixels: past every edge
+    AddSprite("small", {0, 1, 0, 1}, {1, 2, 0}, 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        render_->DrawFrame();
+        EXPECT_EQ(At(0, 0), (Rgb{255, 0, 0})) << "frame " << frame;
+        EXPECT_EQ(At(539, 959), (Rgb{255, 0, 0})) << "frame " << frame;
+        EXPECT_EQ(At(366, 672), (Rgb{0, 255, 0})) << "frame " << frame;
+    }
+    backdrop->SetEnabled(false);
+    render_->DrawFrame();
+    EXPECT_EQ(At(0, 0), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(270, 480), (Rgb{0, 0, 255}));
+    EXPECT_EQ(At(366, 672), (Rgb{0, 255, 0}));
+}
+
 TEST_F(RenderTest, SortingOrderThenDepthDecideWhatIsOnTop) {
     AddSprite("blue", {0, 0, 1, 1}, {0, 0, 0}, 5);
     AddSprite("green", {0, 1, 0, 1}, {0, 0, 0}, 1);  // created later but lower order

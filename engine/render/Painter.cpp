@@ -51,15 +51,26 @@ Painter::Painter(RenderModule& module, SDL_Renderer* renderer, int width, int he
       width_(width),
       height_(height),
       box_{0, 0, width, height, 1.0f},
-      prescaled_(renderer) {}
+      target_(module.target()),
+      prescaled_(renderer),
+      copies_(renderer, prescaled_.software() && module.target() != nullptr
+                            ? module.target()->format->format
+                            : 0) {}
 
 void Painter::Clear(Color color) {
+    clearPending_ = false;
     const SDL_Rect area{box_.x, box_.y, box_.w, box_.h};
     SDL_SetRenderDrawColor(renderer_, math::ColorByte(color.r), math::ColorByte(color.g),
                            math::ColorByte(color.b), 255);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(renderer_, &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool Painter::CoversScreen(const SDL_FRect& dst) const {
+    return dst.x <= static_cast<float>(box_.x) && dst.y <= static_cast<float>(box_.y) &&
+           dst.x + dst.w >= static_cast<float>(box_.x + box_.w) &&
+           dst.y + dst.h >= static_cast<float>(box_.y + box_.h);
 }
 
 void Painter::DrawTexture(SDL_Texture* texture, const Rect& src, const ScreenQuad& quad,
@@ -79,6 +90,47 @@ bool Painter::DrawsAsCopy(SDL_Texture* texture, const SpriteTexture* pixels, Col
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
     if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return false;
     return pixels->opaque();
+}
+
+bool Painter::CoversOpaque(SDL_Texture* texture, const SpriteTexture* pixels, Color color,
+                           SDL_BlendMode blend) const {
+    if (pixels == nullptr || !prescaled_.software() || math::ColorByte(color.a) != 255)
+        return false;
+    if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_NONE) return false;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest) return false;
+    return pixels->opaque();
+}
+
+// The renderer would blend SOURCE scaled straight into its target at DST (no temporary
+// surface, no clipping, no viewport offset or scale), with pixel formats ScaledBlend handles.
+bool Painter::BlendsScaled(SDL_Texture* texture, const SpriteTexture* pixels,
+                           const SDL_Rect& source, const SDL_FRect& dst) const {
+    if (pixels == nullptr || target_ == nullptr || !prescaled_.software()) return false;
+    const int x = static_cast<int>(dst.x);
+    const int y = static_cast<int>(dst.y);
+    const int w = static_cast<int>(dst.w);
+    const int h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0 || (w == source.w && h == source.h)) return false;
+    if (x < 0 || y < 0 || x + w > target_->w || y + h > target_->h) return false;
+    const SDL_Surface* surface = pixels->surface();
+    if (surface == nullptr || source.x < 0 || source.y < 0 || source.w <= 0 || source.h <= 0 ||
+        source.x + source.w > surface->w || source.y + source.h > surface->h)
+        return false;
+    Uint32 format = 0;
+    SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        format != surface->format->format ||
+        !ScaledBlend::Handles(format, target_->format->format) ||
+        SDL_GetTextureScaleMode(texture, &mode) != 0 || mode != SDL_ScaleModeNearest)
+        return false;
+    if (SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE) return false;
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    return viewport.x == 0 && viewport.y == 0 && scaleX == 1.0f && scaleY == 1.0f;
 }
 
 void Painter::DrawPiece(SDL_Texture* texture, const SpriteTexture* pixels, const Rect& src,
@@ -114,10 +166,24 @@ void Painter::DrawPiece(SDL_Texture* texture, const SpriteTexture* pixels, const
     SDL_SetTextureAlphaMod(texture, math::ColorByte(color.a));
     ++drawCalls_;
     if (!turned && !flipX && !flipY) {
-        SDL_Texture* scaled =
-            pixels == nullptr ? nullptr : prescaled_.Find(texture, pixels->surface(), source, dst);
         SDL_BlendMode blend = SDL_BLENDMODE_NONE;
         SDL_GetTextureBlendMode(texture, &blend);
+        if (CoversOpaque(texture, pixels, color, blend)) {
+            const SDL_Color mod{math::ColorByte(color.r), math::ColorByte(color.g),
+                                math::ColorByte(color.b), 255};
+            const bool crosses = prescaled_.TakesTemporary(source, dst);
+            if (SDL_Texture* copy =
+                    copies_.Find(texture, pixels->surface(), source, dst, mod, crosses)) {
+                // Every pixel of the screen gets the copy's opaque pixels: no clear needed.
+                if (CoversScreen(dst)) clearPending_ = false;
+                FlushClear();
+                SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
+                return;
+            }
+        }
+        FlushClear();
+        SDL_Texture* scaled =
+            pixels == nullptr ? nullptr : prescaled_.Find(texture, pixels->surface(), source, dst);
         const SDL_BlendMode use =
             blend == SDL_BLENDMODE_BLEND && DrawsAsCopy(texture, pixels, color) ? SDL_BLENDMODE_NONE
                                                                                 : blend;
@@ -129,11 +195,27 @@ void Painter::DrawPiece(SDL_Texture* texture, const SpriteTexture* pixels, const
             SDL_RenderCopyF(renderer_, scaled, nullptr, &dst);
             return;
         }
+        // Blended at any colour, or copied (DrawsAsCopy's full colour).
+        if ((use == SDL_BLENDMODE_BLEND || use != blend) &&
+            BlendsScaled(texture, pixels, source, dst)) {
+            SDL_RenderFlush(renderer_);  // what is queued lands first
+            const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                              static_cast<int>(dst.w), static_cast<int>(dst.h)};
+            if (use == SDL_BLENDMODE_BLEND) {
+                blender_.Draw(*pixels->surface(), source, *target_, to,
+                              {math::ColorByte(color.r), math::ColorByte(color.g),
+                               math::ColorByte(color.b), math::ColorByte(color.a)});
+            } else {
+                blender_.Copy(*pixels->surface(), source, *target_, to);
+            }
+            return;
+        }
         if (use != blend) SDL_SetTextureBlendMode(texture, use);
         SDL_RenderCopyF(renderer_, texture, &source, &dst);
         if (use != blend) SDL_SetTextureBlendMode(texture, blend);
         return;
     }
+    FlushClear();
     const SDL_FPoint center{TargetX(quad.pivot.x) - dst.x, TargetY(quad.pivot.y) - dst.y};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, texture, &source, &dst, turned ? -quad.angle : 0.0, &center,
@@ -242,6 +324,7 @@ void Painter::FillRect(const ScreenQuad& quad, Color color) {
         v[i].tex_coord = {0.0f, 0.0f};
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
+    FlushClear();
     ++drawCalls_;
     SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
 }

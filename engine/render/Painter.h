@@ -9,7 +9,9 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/OpaqueCopyCache.h"
 #include "engine/render/PrescaledCache.h"
+#include "engine/render/ScaledBlend.h"
 #include "engine/render/Sprite.h"
 
 struct SDL_Renderer;
@@ -56,6 +58,13 @@ class Painter {
 
     // Fills the screen's area (not the bars around it) with COLOR.
     void Clear(Color color);
+    // Clear, left until the first drawing and skipped when that drawing covers the whole
+    // screen's area with opaque pixels (a full-screen backdrop): EndFrame clears when nothing
+    // was drawn.
+    void ClearBeforeFirstDraw(Color color) {
+        pendingClear_ = color;
+        clearPending_ = true;
+    }
     // Draws the source pixels SRC (texture pixels, top-left origin) of TEXTURE into QUAD.
     void DrawTexture(SDL_Texture* texture, const Rect& src, const ScreenQuad& quad, Color color,
                      bool flipX = false, bool flipY = false);
@@ -74,7 +83,13 @@ class Painter {
     RenderModule& module() { return module_; }
     SDL_Renderer* renderer() const { return renderer_; }
     int drawCalls() const { return drawCalls_; }
-    void ResetCounters() { drawCalls_ = 0; }
+    // Starts a frame: the draw count from zero, the kept copies' sightings from this frame.
+    void BeginFrame() {
+        drawCalls_ = 0;
+        copies_.NextFrame();
+    }
+    // Ends a frame: a clear still waiting is done.
+    void EndFrame() { FlushClear(); }
 
   private:
     // A quad's rectangle as its four edges in screen pixels, so that neighbours pass the
@@ -87,6 +102,17 @@ class Painter {
                    const Edges& edges, const ScreenQuad& quad, Color color, bool flipX = false,
                    bool flipY = false);
     bool DrawsAsCopy(SDL_Texture* texture, const SpriteTexture* pixels, Color color) const;
+    // Whether the piece leaves its own pixels whatever is under it (opaque, at full alpha,
+    // nearest, blended or not, in software).
+    bool CoversOpaque(SDL_Texture* texture, const SpriteTexture* pixels, Color color,
+                      SDL_BlendMode blend) const;
+    bool BlendsScaled(SDL_Texture* texture, const SpriteTexture* pixels, const SDL_Rect& source,
+                      const SDL_FRect& dst) const;
+    void FlushClear() {
+        if (clearPending_) Clear(pendingClear_);
+    }
+    // Whether DST (target pixels) covers the screen's whole area.
+    bool CoversScreen(const SDL_FRect& dst) const;
     float TargetX(float x) const { return static_cast<float>(box_.x) + x * box_.scale; }
     float TargetY(float y) const {
         return static_cast<float>(box_.y) + (static_cast<float>(height_) - y) * box_.scale;
@@ -97,8 +123,13 @@ class Painter {
     int width_;
     int height_;
     Letterbox box_;
+    SDL_Surface* target_;  // headless: the surface drawn into, written straight by blender_
     PrescaledCache prescaled_;
+    OpaqueCopyCache copies_;
+    ScaledBlend blender_;
     int drawCalls_ = 0;
+    Color pendingClear_;
+    bool clearPending_ = false;
 };
 
 }  // namespace engine

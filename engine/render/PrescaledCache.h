@@ -18,13 +18,15 @@ class PrescaledCache {
     PrescaledCache(const PrescaledCache&) = delete;
     PrescaledCache& operator=(const PrescaledCache&) = delete;
 
-    // SOURCE of TEXTURE (whose pixels are PIXELS) scaled to DST's size, when the renderer
-    // would scale it through a temporary surface at DST; none when it would not.
     // Whether the renderer draws in software (the case the copies are for).
     bool software() const { return software_; }
 
+    // SOURCE of TEXTURE (whose pixels are PIXELS) scaled to DST's size, when the renderer
+    // would scale it through a temporary surface at DST; none when it would not.
     SDL_Texture* Find(SDL_Texture* texture, const SDL_Surface* pixels, const SDL_Rect& source,
                       const SDL_FRect& dst);
+    // Whether the renderer scales SOURCE to DST through a temporary surface.
+    bool TakesTemporary(const SDL_Rect& source, const SDL_FRect& dst) const;
 
   private:
     struct Key {
@@ -35,7 +37,6 @@ class PrescaledCache {
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
-    bool TakesTemporary(const SDL_Rect& source, const SDL_FRect& dst) const;
     SDL_Texture* Make(SDL_Texture* texture, const SDL_Surface* pixels, const Key& key);
     void Clear();
 

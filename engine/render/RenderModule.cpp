@@ -176,12 +176,14 @@ bool RenderModule::WriteScreenshot(const std::string& path, std::string& error) 
 
 void RenderModule::DrawFrame(bool present) {
     if (renderer_ == nullptr) return;
-    painter_->ResetCounters();
+    painter_->BeginFrame();
     Camera* camera = Camera::Drawing();
     if (!headless_) FitWindow();
-    painter_->Clear(camera != nullptr ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
+    painter_->ClearBeforeFirstDraw(camera != nullptr ? camera->backgroundColor
+                                                     : Color{0.0f, 0.0f, 0.0f, 1.0f});
     if (camera != nullptr) DrawWorld(*camera);
     DrawScreenLayers();
+    painter_->EndFrame();
     ++framesDrawn_;
     if (present && !headless_) SDL_RenderPresent(renderer_);
 }
