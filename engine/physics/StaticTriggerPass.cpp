@@ -1,0 +1,224 @@
+#include "engine/physics/StaticTriggerPass.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/core/Entity.h"
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+namespace {
+
+// Two shape boxes nearer than this are tested exactly (the overlap test's tolerance is far
+// below it).
+constexpr float kNearBoxes = 0.05f;
+// Still shapes wider than this are tested against every moving one, so that a search along x
+// only has to reach back by the width of the others.
+constexpr float kWideShape = 4.0f;
+
+bool Near(const b2AABB& a, const b2AABB& b) {
+    return !(a.upperBound.x + kNearBoxes < b.lowerBound.x) &&
+           !(b.upperBound.x + kNearBoxes < a.lowerBound.x) &&
+           !(a.lowerBound.y > b.upperBound.y + kNearBoxes) &&
+           !(b.lowerBound.y > a.upperBound.y + kNearBoxes);
+}
+
+}  // namespace
+
+const void* StaticTriggerPass::GroupOf(const Collider2D& collider) const {
+    for (const Entity* e = &collider.entity(); e != nullptr; e = e->parent()) {
+        if (e->transform().changedAt() <= passedAt_) continue;
+        // A scale changed from here up: the shapes below it did not move as one.
+        for (const Entity* x = e; x != nullptr; x = x->parent()) {
+            if (x->transform().scaleChangedAt() > passedAt_) return &collider;
+        }
+        return e;
+    }
+    return nullptr;
+}
+
+void StaticTriggerPass::Reset() {
+    shapes_.clear();
+    keptCount_ = 0;
+    keptTriggers_ = 0;
+    bodiedTriggers_ = 0;
+    all_ = true;
+    moving_.clear();
+    renoted_.clear();
+    stillStale_ = true;
+    pairs_.clear();
+}
+
+void StaticTriggerPass::BeginStep() {
+    shapes_.resize(keptCount_);
+    bodiedTriggers_ = 0;
+    for (const std::uint32_t i : moving_) shapes_[i].group = nullptr;
+    moving_.clear();
+}
+
+std::uint32_t StaticTriggerPass::Add(const Shape& shape) {
+    const auto slot = static_cast<std::uint32_t>(shapes_.size());
+    Shape& s = shapes_.emplace_back(shape);
+    s.group = nullptr;
+    s.renoted = false;
+    keptCount_ = slot + 1;
+    if (s.trigger) ++keptTriggers_;
+    return slot;
+}
+
+void StaticTriggerPass::Renote(std::uint32_t slot, const b2AABB& box, const b2Transform& xf,
+                               const void* group) {
+    Shape& s = shapes_[slot];
+    s.box = box;
+    s.xf = xf;
+    s.group = group;
+    if (!s.renoted) {
+        s.renoted = true;
+        renoted_.push_back(slot);
+    }
+    if (group != nullptr) moving_.push_back(slot);
+}
+
+void StaticTriggerPass::AddBodied(Shape shape) {
+    // Its own group: nothing is kept for it from step to step.
+    shape.group = shape.collider;
+    if (shape.trigger) ++bodiedTriggers_;
+    shapes_.push_back(shape);
+}
+
+void StaticTriggerPass::Find(std::vector<TriggerOverlap>& out) {
+    nextPairs_.clear();
+    if (keptTriggers_ + bodiedTriggers_ > 0) {
+        if (all_) {
+            FindAll(out);
+        } else {
+            FindMoved(out);
+        }
+        all_ = false;
+    }
+    pairs_.swap(nextPairs_);
+    passedAt_ = Transform::Now();
+}
+
+// Every pair: the shapes swept along x by their boxes. The order of the last full pass
+// mostly holds.
+void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
+    const auto byLeft = [this](std::uint32_t a, std::uint32_t b) {
+        return shapes_[a].box.lowerBound.x < shapes_[b].box.lowerBound.x;
+    };
+    if (sweepOrder_.size() != shapes_.size()) {
+        sweepOrder_.resize(shapes_.size());
+        std::iota(sweepOrder_.begin(), sweepOrder_.end(), 0U);
+    }
+    if (!std::is_sorted(sweepOrder_.begin(), sweepOrder_.end(), byLeft))
+        std::sort(sweepOrder_.begin(), sweepOrder_.end(), byLeft);
+    sweep_.clear();
+    for (const std::uint32_t i : sweepOrder_) {
+        const float left = shapes_[i].box.lowerBound.x;
+        std::erase_if(sweep_, [&](std::uint32_t j) {
+            return shapes_[j].box.upperBound.x + kNearBoxes < left;
+        });
+        for (const std::uint32_t j : sweep_) Test(i, j, out);
+        sweep_.push_back(i);
+    }
+}
+
+// Pairs of one group keep their answers; each moving shape is tested against the still
+// shapes near it and against the moving shapes of other groups.
+void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
+    for (const auto& [t, o] : pairs_) {
+        if (shapes_[t].group != shapes_[o].group) continue;
+        out.push_back({shapes_[t].collider, shapes_[o].collider, shapes_[t].id, shapes_[o].id});
+        nextPairs_.emplace_back(t, o);
+    }
+    movers_.clear();
+    for (const std::uint32_t i : moving_) movers_.emplace_back(shapes_[i].box.lowerBound.x, i);
+    for (auto i = keptCount_; i < shapes_.size(); ++i)
+        movers_.emplace_back(shapes_[i].box.lowerBound.x, i);
+    if (movers_.empty()) return;
+
+    // A shape noted again since the still list was made and still now: make it anew.
+    stillStale_ = stillStale_ || std::any_of(renoted_.begin(), renoted_.end(), [this](auto i) {
+                      return shapes_[i].group == nullptr;
+                  });
+    if (stillStale_) IndexStill();
+
+    for (const auto& [left, m] : movers_) {
+        const b2AABB& box = shapes_[m].box;
+        // A near shape's left edge is no further back than the widest narrow shape.
+        const float from = left - narrowWidth_ - 2.0f * kNearBoxes;
+        const float to = box.upperBound.x + 2.0f * kNearBoxes;
+        for (auto k = static_cast<std::size_t>(
+                 std::lower_bound(stillLeft_.begin(), stillLeft_.end(), from) - stillLeft_.begin());
+             k < still_.size() && stillLeft_[k] <= to; ++k) {
+            if (shapes_[still_[k]].group == nullptr) Test(m, still_[k], out);
+        }
+        for (const std::uint32_t w : wide_) {
+            if (shapes_[w].group == nullptr) Test(m, w, out);
+        }
+    }
+    // The moving shapes of other groups, swept along x.
+    const void* first = shapes_[movers_.front().second].group;
+    if (std::all_of(movers_.begin(), movers_.end(),
+                    [&](const auto& m) { return shapes_[m.second].group == first; }))
+        return;
+    std::sort(movers_.begin(), movers_.end());
+    for (std::size_t a = 0; a < movers_.size(); ++a) {
+        const std::uint32_t i = movers_[a].second;
+        const float right = shapes_[i].box.upperBound.x + kNearBoxes;
+        for (std::size_t b = a + 1; b < movers_.size() && !(right < movers_[b].first); ++b) {
+            const std::uint32_t j = movers_[b].second;
+            if (shapes_[i].group != shapes_[j].group) Test(i, j, out);
+        }
+    }
+}
+
+void StaticTriggerPass::IndexStill() {
+    still_.clear();
+    wide_.clear();
+    narrowWidth_ = 0.0f;
+    for (std::uint32_t i = 0; i < keptCount_; ++i) {
+        const b2AABB& box = shapes_[i].box;
+        if (shapes_[i].group != nullptr) continue;
+        const float width = box.upperBound.x - box.lowerBound.x;
+        if (width > kWideShape) {
+            wide_.push_back(i);
+        } else {
+            still_.push_back(i);
+            narrowWidth_ = std::max(narrowWidth_, width);
+        }
+    }
+    std::sort(still_.begin(), still_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return shapes_[a].box.lowerBound.x < shapes_[b].box.lowerBound.x;
+    });
+    stillLeft_.clear();
+    for (const std::uint32_t i : still_) stillLeft_.push_back(shapes_[i].box.lowerBound.x);
+    // The moving ones stay listed: they are to be placed when they stop.
+    std::erase_if(renoted_, [this](std::uint32_t i) {
+        if (shapes_[i].group != nullptr) return false;
+        shapes_[i].renoted = false;
+        return true;
+    });
+    stillStale_ = false;
+}
+
+// A trigger meets the other shape (of two triggers, the one made first tests) when their
+// boxes are near and the exact test says so.
+void StaticTriggerPass::Test(std::uint32_t i, std::uint32_t j, std::vector<TriggerOverlap>& out) {
+    const Shape& s = shapes_[i];
+    const Shape& o = shapes_[j];
+    if ((!s.trigger && !o.trigger) || s.body == o.body || !Near(s.box, o.box)) return;
+    const bool sFirst = s.trigger && (!o.trigger || s.id < o.id);
+    const std::uint32_t ti = sFirst ? i : j;
+    const std::uint32_t oi = sFirst ? j : i;
+    const Shape& t = shapes_[ti];
+    const Shape& other = shapes_[oi];
+    if (!b2TestOverlap(t.fixture->GetShape(), 0, other.fixture->GetShape(), 0, t.xf, other.xf))
+        return;
+    out.push_back({t.collider, other.collider, t.id, other.id});
+    if (ti < keptCount_ && oi < keptCount_) nextPairs_.emplace_back(ti, oi);
+}
+
+}  // namespace engine
