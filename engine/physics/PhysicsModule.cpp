@@ -302,12 +302,48 @@ void PhysicsModule::SyncColliders() {
     lagging_.clear();
     bodiedShapes_.clear();
     triggers_.BeginStep();
-    for (Collider2D* c : live_) NoteShape(*c, SyncCollider(*c));
+    for (Collider2D* c : live_) {
+        if (!Settled(*c)) {
+            NoteShape(*c, SyncCollider(*c));
+        } else if (!c->transform().UnchangedSince(c->syncedAt_)) {
+            NoteShape(*c, FollowPose(*c));
+        } else if (c->laggingBody_) {
+            // Still: its kept shape stands.
+            lagging_.push_back({c, triggers_.shape(c->shapeSlot_).box,
+                                Widened(c->fixture_->GetAABB(0), kStaleBoxSlack)});
+        }
+    }
     if (keptGeneration_ != shapesGeneration_) KeepShapes();
     CatchUpLaggingBodies();
     for (auto& h : bodies_) {
         if (h->massDirty_ && h->body_ != nullptr) ApplyMass(*h);
     }
+}
+
+// What SyncCollider finds of most colliders, without its work: on its own body, the trigger
+// pass keeping its shape (so the same fixture as then), no body above it (as last found and
+// still valid), and its fields not written since it synced.
+bool PhysicsModule::Settled(const Collider2D& collider) const {
+    return collider.shapeSlotGeneration_ == shapesGeneration_ &&
+           collider.fieldsVersion_ == collider.syncedVersion_ && collider.syncedAt_ != 0 &&
+           collider.attached_ == nullptr && collider.attachedVersion_ == bodiesVersion_ &&
+           collider.attachedParent_ == collider.entity().parent();
+}
+
+// SyncCollider for a settled collider whose transform or one above it changed: its own body
+// is to follow the pose, and (no scale having changed) its fixture stands.
+bool PhysicsModule::FollowPose(Collider2D& collider) {
+    if (!ScaleKeptSince(collider.entity(), collider.syncedAt_)) return SyncCollider(collider);
+    const Pose frame = PoseOf(collider.entity());
+    if (Moved(frame, collider.ownPosition_, collider.ownAngle_)) {
+        collider.targetPosition_ = frame.position;
+        collider.targetAngle_ = frame.angle;
+        collider.laggingBody_ = true;
+    }
+    collider.ownPosition_ = frame.position;
+    collider.ownAngle_ = frame.angle;
+    collider.syncedAt_ = Transform::Now();
+    return false;
 }
 
 // Finding the body means a type test of every behaviour up the tree: it is redone only when
@@ -457,11 +493,16 @@ void PhysicsModule::CatchUpLaggingBodies() {
         reach_.push_back(
             Widened(broadPhase.GetFatAABB(p.proxyId), p.solid ? kSolidReach : kTriggerReach));
     if (reach_.empty()) return;
+    // Most shapes are far from every dynamic body: one box round them all turns those away.
+    b2AABB anyReach = reach_.front();
+    for (const b2AABB& r : reach_) anyReach.Combine(r);
     const auto nearDynamic = [this](const b2AABB& box) {
         return std::any_of(reach_.begin(), reach_.end(),
                            [&](const b2AABB& r) { return b2TestOverlap(r, box); });
     };
     for (const LaggingShape& lag : lagging_) {
+        if (!b2TestOverlap(anyReach, lag.targetBox) && !b2TestOverlap(anyReach, lag.staleBox))
+            continue;
         if (nearDynamic(lag.targetBox) || nearDynamic(lag.staleBox)) MoveOwnBody(*lag.collider);
     }
 }
@@ -471,8 +512,9 @@ void PhysicsModule::CatchUpLaggingBodies() {
 // step; a STILL collider's kept shape stands), and whether that body lags; a fixture on a
 // non-dynamic Rigidbody2D is read after the step instead.
 void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
-    const bool kept =
-        keptGeneration_ == shapesGeneration_ && collider.shapeSlotGeneration_ == keptGeneration_;
+    // Slots are given out in a generation that is never reused: one of this generation is
+    // the trigger pass's.
+    const bool kept = collider.shapeSlotGeneration_ == shapesGeneration_;
     if (still && kept) {
         if (collider.laggingBody_)
             lagging_.push_back({&collider, triggers_.shape(collider.shapeSlot_).box,
@@ -621,7 +663,7 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
         triggers_.AddBodied(shape);
     }
     triggers_.Find(overlaps_);
-    contacts_->SetOverlaps(overlaps_);
+    contacts_->SetOverlaps(overlaps_, triggers_.sameAsLast());
 }
 
 // The transform the own body of a collider without a Rigidbody2D is to have: its body's own

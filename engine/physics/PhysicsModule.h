@@ -68,6 +68,8 @@ class PhysicsModule final : public WorldModule {
   private:
     void SyncBodies(float dt);
     void SyncColliders();
+    bool Settled(const Collider2D& collider) const;
+    bool FollowPose(Collider2D& collider);
     bool SyncCollider(Collider2D& collider);
     void CatchUpLaggingBodies();
     void NoteShape(Collider2D& collider, bool still);

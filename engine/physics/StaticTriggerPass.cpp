@@ -89,7 +89,9 @@ void StaticTriggerPass::AddBodied(Shape shape) {
 }
 
 void StaticTriggerPass::Find(std::vector<TriggerOverlap>& out) {
+    out.clear();
     nextPairs_.clear();
+    const bool all = all_;
     if (keptTriggers_ + bodiedTriggers_ > 0) {
         if (all_) {
             FindAll(out);
@@ -98,6 +100,10 @@ void StaticTriggerPass::Find(std::vector<TriggerOverlap>& out) {
         }
         all_ = false;
     }
+    // Every pair found is a kept one: the same list means the same pairs in the same order.
+    const auto bodiedFound = static_cast<int>(out.size() - nextPairs_.size());
+    sameAsLast_ = !all && bodiedFound == 0 && bodiedFound_ == 0 && nextPairs_ == pairs_;
+    bodiedFound_ = bodiedFound;
     pairs_.swap(nextPairs_);
     passedAt_ = Transform::Now();
 }

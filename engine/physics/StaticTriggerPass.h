@@ -63,6 +63,8 @@ class StaticTriggerPass {
 
     // The overlapping pairs (A the trigger that tested B), in no particular order.
     void Find(std::vector<TriggerOverlap>& out);
+    // Whether the last Find gave the very pairs of the one before, in the same order.
+    bool sameAsLast() const { return sameAsLast_; }
 
   private:
     void FindAll(std::vector<TriggerOverlap>& out);
@@ -75,6 +77,8 @@ class StaticTriggerPass {
     int keptTriggers_ = 0;
     int bodiedTriggers_ = 0;
     bool all_ = true;  // the next pass tests every pair
+    bool sameAsLast_ = false;
+    int bodiedFound_ = 0;  // pairs found with a bodied shape at the last pass
     // The change stamp at the last pass: later changes moved a shape.
     std::uint64_t passedAt_ = 0;
     std::vector<std::uint32_t> moving_;   // this step's kept shapes noted again, moving
