@@ -306,7 +306,7 @@ void PhysicsModule::SyncColliders() {
         if (!Settled(*c)) {
             NoteShape(*c, SyncCollider(*c));
         } else if (!c->transform().UnchangedSince(c->syncedAt_)) {
-            NoteShape(*c, FollowPose(*c));
+            FollowPose(*c);
         } else if (c->laggingBody_) {
             // Still: its kept shape stands.
             lagging_.push_back({c, triggers_.shape(c->shapeSlot_).box,
@@ -330,10 +330,20 @@ bool PhysicsModule::Settled(const Collider2D& collider) const {
            collider.attachedParent_ == collider.entity().parent();
 }
 
-// SyncCollider for a settled collider whose transform or one above it changed: its own body
-// is to follow the pose, and (no scale having changed) its fixture stands.
-bool PhysicsModule::FollowPose(Collider2D& collider) {
-    if (!ScaleKeptSince(collider.entity(), collider.syncedAt_)) return SyncCollider(collider);
+// SyncCollider and NoteShape for a settled collider whose transform or one above it changed:
+// with no scale changed on the way up its fixture stands, and its own body is to follow the
+// pose. The lowest entity that changed since the last trigger pass carries its shape there.
+void PhysicsModule::FollowPose(Collider2D& collider) {
+    const std::uint64_t passedAt = triggers_.passedAt();
+    const Entity* carrier = nullptr;
+    for (const Entity* x = &collider.entity(); x != nullptr; x = x->parent()) {
+        const Transform& t = x->transform();
+        if (t.scaleChangedAt() > collider.syncedAt_) {
+            NoteShape(collider, SyncCollider(collider));
+            return;
+        }
+        if (carrier == nullptr && t.changedAt() > passedAt) carrier = x;
+    }
     const Pose frame = PoseOf(collider.entity());
     if (Moved(frame, collider.ownPosition_, collider.ownAngle_)) {
         collider.targetPosition_ = frame.position;
@@ -343,7 +353,12 @@ bool PhysicsModule::FollowPose(Collider2D& collider) {
     collider.ownPosition_ = frame.position;
     collider.ownAngle_ = frame.angle;
     collider.syncedAt_ = Transform::Now();
-    return false;
+    const b2AABB box = TargetBox(collider, *collider.fixture_);
+    triggers_.Renote(collider.shapeSlot_, box, TargetTransform(collider, *collider.ownBody_),
+                     carrier);
+    if (collider.laggingBody_)
+        lagging_.push_back(
+            {&collider, box, Widened(collider.fixture_->GetAABB(0), kStaleBoxSlack)});
 }
 
 // Finding the body means a type test of every behaviour up the tree: it is redone only when

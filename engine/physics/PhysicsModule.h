@@ -69,7 +69,7 @@ class PhysicsModule final : public WorldModule {
     void SyncBodies(float dt);
     void SyncColliders();
     bool Settled(const Collider2D& collider) const;
-    bool FollowPose(Collider2D& collider);
+    void FollowPose(Collider2D& collider);
     bool SyncCollider(Collider2D& collider);
     void CatchUpLaggingBodies();
     void NoteShape(Collider2D& collider, bool still);

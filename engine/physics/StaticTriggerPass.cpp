@@ -25,6 +25,12 @@ bool Near(const b2AABB& a, const b2AABB& b) {
            !(b.lowerBound.y > a.upperBound.y + kNearBoxes);
 }
 
+// Whether the pair is to be tested exactly: one of them a trigger, on two bodies, their boxes
+// near.
+bool Candidates(const StaticTriggerPass::Shape& s, const StaticTriggerPass::Shape& o) {
+    return (s.trigger || o.trigger) && s.body != o.body && Near(s.box, o.box);
+}
+
 }  // namespace
 
 const void* StaticTriggerPass::GroupOf(const Collider2D& collider) const {
@@ -49,6 +55,7 @@ void StaticTriggerPass::Reset() {
     renoted_.clear();
     stillStale_ = true;
     pairs_.clear();
+    lastMovers_.clear();
 }
 
 void StaticTriggerPass::BeginStep() {
@@ -126,7 +133,9 @@ void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
         std::erase_if(sweep_, [&](std::uint32_t j) {
             return shapes_[j].box.upperBound.x + kNearBoxes < left;
         });
-        for (const std::uint32_t j : sweep_) Test(i, j, out);
+        for (const std::uint32_t j : sweep_) {
+            if (Candidates(shapes_[i], shapes_[j])) Meet(i, j, out);
+        }
         sweep_.push_back(i);
     }
 }
@@ -139,10 +148,8 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
         out.push_back({shapes_[t].collider, shapes_[o].collider, shapes_[t].id, shapes_[o].id});
         nextPairs_.emplace_back(t, o);
     }
-    movers_.clear();
-    for (const std::uint32_t i : moving_) movers_.emplace_back(shapes_[i].box.lowerBound.x, i);
-    for (auto i = keptCount_; i < shapes_.size(); ++i)
-        movers_.emplace_back(shapes_[i].box.lowerBound.x, i);
+    movers_ = moving_;
+    for (auto i = keptCount_; i < shapes_.size(); ++i) movers_.push_back(i);
     if (movers_.empty()) return;
 
     // A shape noted again since the still list was made and still now: make it anew.
@@ -151,32 +158,46 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
                   });
     if (stillStale_) IndexStill();
 
-    for (const auto& [left, m] : movers_) {
-        const b2AABB& box = shapes_[m].box;
+    for (const std::uint32_t m : movers_) {
+        const Shape& shape = shapes_[m];
         // A near shape's left edge is no further back than the widest narrow shape.
-        const float from = left - narrowWidth_ - 2.0f * kNearBoxes;
-        const float to = box.upperBound.x + 2.0f * kNearBoxes;
+        const float from = shape.box.lowerBound.x - narrowWidth_ - 2.0f * kNearBoxes;
+        const float to = shape.box.upperBound.x + 2.0f * kNearBoxes;
         for (auto k = static_cast<std::size_t>(
                  std::lower_bound(stillLeft_.begin(), stillLeft_.end(), from) - stillLeft_.begin());
              k < still_.size() && stillLeft_[k] <= to; ++k) {
-            if (shapes_[still_[k]].group == nullptr) Test(m, still_[k], out);
+            const Shape& other = shapes_[still_[k]];
+            if (other.group == nullptr && Candidates(shape, other)) Meet(m, still_[k], out);
         }
         for (const std::uint32_t w : wide_) {
-            if (shapes_[w].group == nullptr) Test(m, w, out);
+            const Shape& other = shapes_[w];
+            if (other.group == nullptr && Candidates(shape, other)) Meet(m, w, out);
         }
     }
     // The moving shapes of other groups, swept along x.
-    const void* first = shapes_[movers_.front().second].group;
+    const void* first = shapes_[movers_.front()].group;
     if (std::all_of(movers_.begin(), movers_.end(),
-                    [&](const auto& m) { return shapes_[m.second].group == first; }))
+                    [&](std::uint32_t i) { return shapes_[i].group == first; }))
         return;
-    std::sort(movers_.begin(), movers_.end());
-    for (std::size_t a = 0; a < movers_.size(); ++a) {
-        const std::uint32_t i = movers_[a].second;
-        const float right = shapes_[i].box.upperBound.x + kNearBoxes;
-        for (std::size_t b = a + 1; b < movers_.size() && !(right < movers_[b].first); ++b) {
-            const std::uint32_t j = movers_[b].second;
-            if (shapes_[i].group != shapes_[j].group) Test(i, j, out);
+    if (movers_ != lastMovers_) {
+        lastMovers_ = movers_;
+        moversByLeft_.clear();
+        for (const std::uint32_t i : movers_) moversByLeft_.emplace_back(0.0f, i);
+    }
+    for (auto& [left, i] : moversByLeft_) left = shapes_[i].box.lowerBound.x;
+    // Insertion: the order of the last step mostly holds.
+    for (std::size_t a = 1; a < moversByLeft_.size(); ++a) {
+        for (std::size_t b = a; b > 0 && moversByLeft_[b] < moversByLeft_[b - 1]; --b)
+            std::swap(moversByLeft_[b], moversByLeft_[b - 1]);
+    }
+    for (std::size_t a = 0; a < moversByLeft_.size(); ++a) {
+        const std::uint32_t i = moversByLeft_[a].second;
+        const Shape& shape = shapes_[i];
+        const float right = shape.box.upperBound.x + kNearBoxes;
+        for (std::size_t b = a + 1; b < moversByLeft_.size() && !(right < moversByLeft_[b].first);
+             ++b) {
+            const std::uint32_t j = moversByLeft_[b].second;
+            if (shape.group != shapes_[j].group && Candidates(shape, shapes_[j])) Meet(i, j, out);
         }
     }
 }
@@ -210,12 +231,11 @@ void StaticTriggerPass::IndexStill() {
     stillStale_ = false;
 }
 
-// A trigger meets the other shape (of two triggers, the one made first tests) when their
-// boxes are near and the exact test says so.
-void StaticTriggerPass::Test(std::uint32_t i, std::uint32_t j, std::vector<TriggerOverlap>& out) {
+// A trigger meets the other shape of two candidates (of two triggers, the one made first
+// tests) when the exact test says so.
+void StaticTriggerPass::Meet(std::uint32_t i, std::uint32_t j, std::vector<TriggerOverlap>& out) {
     const Shape& s = shapes_[i];
     const Shape& o = shapes_[j];
-    if ((!s.trigger && !o.trigger) || s.body == o.body || !Near(s.box, o.box)) return;
     const bool sFirst = s.trigger && (!o.trigger || s.id < o.id);
     const std::uint32_t ti = sFirst ? i : j;
     const std::uint32_t oi = sFirst ? j : i;

@@ -44,9 +44,12 @@ class StaticTriggerPass {
         bool renoted = false;  // noted again since the list of still shapes was made
     };
 
-    // The group of a shape on ENTITY's collider that was just noted again: still, carried by
-    // the lowest changed entity above it, or (a scale changed there or above) its own.
+    // The group of a shape on COLLIDER that was just noted again: still, carried by the lowest
+    // entity above it that changed since the last pass, or (a scale changed there or above)
+    // its own.
     const void* GroupOf(const Collider2D& collider) const;
+    // The change stamp at the last pass: later changes moved a shape.
+    std::uint64_t passedAt() const { return passedAt_; }
 
     // Fixtures came, went or changed: the kept shapes are dropped and the next pass tests
     // every pair.
@@ -70,7 +73,7 @@ class StaticTriggerPass {
     void FindAll(std::vector<TriggerOverlap>& out);
     void FindMoved(std::vector<TriggerOverlap>& out);
     void IndexStill();
-    void Test(std::uint32_t i, std::uint32_t j, std::vector<TriggerOverlap>& out);
+    void Meet(std::uint32_t i, std::uint32_t j, std::vector<TriggerOverlap>& out);
 
     std::vector<Shape> shapes_;  // the kept shapes, then this step's bodied ones
     std::uint32_t keptCount_ = 0;
@@ -83,8 +86,11 @@ class StaticTriggerPass {
     std::uint64_t passedAt_ = 0;
     std::vector<std::uint32_t> moving_;   // this step's kept shapes noted again, moving
     std::vector<std::uint32_t> renoted_;  // the kept shapes noted since the still list was made
-    // Reused: this step's moving and bodied shapes, with the left edges of their boxes.
-    std::vector<std::pair<float, std::uint32_t>> movers_;
+    // This step's moving and bodied shapes, and the order along x of the last step's (the
+    // left edges of their boxes with them): mostly the same shapes, mostly in the same order.
+    std::vector<std::uint32_t> movers_;
+    std::vector<std::uint32_t> lastMovers_;
+    std::vector<std::pair<float, std::uint32_t>> moversByLeft_;
     // The still shapes by the left edges of their boxes (and those edges), the wide ones
     // apart, and the widest of the others.
     std::vector<std::uint32_t> still_;
