@@ -159,13 +159,22 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
     if (stillStale_) IndexStill();
 
     for (const std::uint32_t m : movers_) {
-        const Shape& shape = shapes_[m];
+        Shape& shape = shapes_[m];
         // A near shape's left edge is no further back than the widest narrow shape.
         const float from = shape.box.lowerBound.x - narrowWidth_ - 2.0f * kNearBoxes;
         const float to = shape.box.upperBound.x + 2.0f * kNearBoxes;
-        for (auto k = static_cast<std::size_t>(
-                 std::lower_bound(stillLeft_.begin(), stillLeft_.end(), from) - stillLeft_.begin());
-             k < still_.size() && stillLeft_[k] <= to; ++k) {
+        // The first still shape from there on: where the search began last time, moved on or
+        // back by the little the shape moved.
+        std::size_t k = std::min<std::size_t>(shape.searchedFrom, still_.size());
+        if (k == 0) {
+            k = static_cast<std::size_t>(
+                std::lower_bound(stillLeft_.begin(), stillLeft_.end(), from) - stillLeft_.begin());
+        } else {
+            while (k > 0 && !(stillLeft_[k - 1] < from)) --k;
+            while (k < still_.size() && stillLeft_[k] < from) ++k;
+        }
+        shape.searchedFrom = static_cast<std::uint32_t>(k);
+        for (; k < still_.size() && stillLeft_[k] <= to; ++k) {
             const Shape& other = shapes_[still_[k]];
             if (other.group == nullptr && Candidates(shape, other)) Meet(m, still_[k], out);
         }

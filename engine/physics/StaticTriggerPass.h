@@ -42,6 +42,8 @@ class StaticTriggerPass {
         const void* group = nullptr;
         bool trigger = false;
         bool renoted = false;  // noted again since the list of still shapes was made
+        // Where its search of the still shapes began last time (0: not searched yet).
+        std::uint32_t searchedFrom = 0;
     };
 
     // The group of a shape on COLLIDER that was just noted again: still, carried by the lowest
