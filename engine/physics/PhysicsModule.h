@@ -10,7 +10,7 @@
 //   2. Box2D steps (contacts are only buffered while it runs);
 //   3. the poses of dynamic and kinematic bodies are written back to their transforms;
 //   4. trigger overlaps between bodies that are both non-dynamic are found here, since
-//      Box2D reports none for them (a sweep over the boxes of the poses to be);
+//      Box2D reports none for them (see StaticTriggerPass: only what moved is looked at);
 //   5. trigger and collision enter/exit hooks run, on the behaviours of both entities.
 // A step of zero seconds (time scale 0) does nothing at all.
 #pragma once
