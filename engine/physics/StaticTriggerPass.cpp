@@ -158,6 +158,8 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
                   });
     if (stillStale_) IndexStill();
 
+    triggerMovers_.clear();
+
     for (const std::uint32_t m : movers_) {
         Shape& shape = shapes_[m];
         // A near shape's left edge is no further back than the widest narrow shape.
@@ -178,9 +180,14 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
             const Shape& other = shapes_[still_[k]];
             if (other.group == nullptr && Candidates(shape, other)) Meet(m, still_[k], out);
         }
-        for (const std::uint32_t w : wide_) {
-            const Shape& other = shapes_[w];
-            if (other.group == nullptr && Candidates(shape, other)) Meet(m, w, out);
+        if (shape.trigger) triggerMovers_.push_back(m);
+    }
+    // A wide still shape that is no trigger can only meet the moving triggers.
+    for (const std::uint32_t w : wide_) {
+        const Shape& wide = shapes_[w];
+        if (wide.group != nullptr) continue;
+        for (const std::uint32_t m : wide.trigger ? movers_ : triggerMovers_) {
+            if (Candidates(shapes_[m], wide)) Meet(m, w, out);
         }
     }
     // The moving shapes of other groups, swept along x.
