@@ -195,6 +195,147 @@ TEST_F(PhysicsTest, StillBareCollidersMeetWhenAShapeFieldChanges) {
     }
 }
 
+// A shape without a body sliding along a row of still ones meets each of them exactly once,
+// whether it moves itself or is carried, stops on them or not, and whatever the row's shapes
+// are (roots or children of one parent, carried into place before, narrow or far wider than
+// the others).
+TEST_F(PhysicsTest, AShapePassingARowOfStillOnesMeetsEachExactlyOnce) {
+    struct Case {
+        const char* name;
+        bool moverTrigger;
+        bool rowTrigger;
+        bool carried;     // the mover is a child of a parent moved by its transform
+        bool rowParent;   // the row's shapes are children of one entity
+        bool pauses;      // the mover rests on each row shape for a while
+        bool rowArrives;  // the row's parent carries it into place first
+    };
+    const Case cases[] = {
+        {"a trigger moving itself past solid roots", true, false, false, false, false, false},
+        {"a solid carried past trigger children", false, true, true, true, false, false},
+        {"a trigger carried past triggers, resting on each", true, true, true, false, true, false},
+        {"a solid moving itself past trigger children, resting on each", false, true, false, true,
+         true, false},
+        {"a trigger carried past triggers carried into place", true, true, true, true, false,
+         true}};
+    const float rowX[] = {0.0f, 3.0f, 6.0f, 9.0f, 16.0f};  // the last one 7 units wide
+    constexpr int kArrival = 60;                           // frames, at half a unit a frame
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Entity* rowRoot = c.rowParent ? world->CreateEntity("Row") : nullptr;
+        const float start = c.rowArrives ? 0.5f * kArrival : 0.0f;
+        std::vector<Entity*> row;
+        for (int i = 0; i < 5; ++i) {
+            row.push_back(Make("R" + std::to_string(i), Kind::None, c.rowTrigger,
+                               {rowX[i] + start, 0.2f * static_cast<float>(i)}, rowRoot));
+        }
+        row.back()->GetBehaviour<BoxCollider2D>()->SetSize({7.0f, 1.0f});
+        Entity* carrier = c.carried ? world->CreateEntity("Carrier") : nullptr;
+        if (carrier != nullptr) carrier->transform().SetPosition({-3.0f, 5.0f, 0.0f});
+        Entity* mover = Make("M", Kind::None, c.moverTrigger, {-3.0f, 0.0f}, carrier);
+        Entity* moved = carrier != nullptr ? carrier : mover;
+        for (int frame = 0; c.rowArrives && frame < kArrival; ++frame) {
+            rowRoot->transform().Translate({-0.5f, 0.0f, 0.0f});
+            world->Frame();
+        }
+        Frames(5);
+        std::size_t next = 0;  // the row shape to rest on next
+        int rest = 0;
+        for (int frame = 0; frame < 500; ++frame) {
+            const float x = mover->transform().position().x;
+            if (c.pauses && next < row.size() && x >= rowX[next]) {
+                if (++rest == 30) {
+                    ++next;
+                    rest = 0;
+                }
+            } else {
+                moved->transform().Translate({0.1f, 0.0f, 0.0f});
+            }
+            world->Frame();
+        }
+        for (Entity* r : row) {
+            SCOPED_TRACE(r->name());
+            EXPECT_EQ(Heard(r).Count("TriggerEnter:M"), 1);
+            EXPECT_EQ(Heard(r).Count("TriggerExit:M"), 1);
+            EXPECT_EQ(Heard(mover).Count("TriggerEnter:" + r->name()), 1);
+            EXPECT_EQ(Heard(mover).Count("TriggerExit:" + r->name()), 1);
+        }
+        EXPECT_EQ(Heard(mover).heard.size(), 2 * row.size()) << "nothing twice, nothing else";
+    }
+}
+
+// Two overlapping shapes without a body whose pose relative to each other holds stay in
+// contact without entering again, however they are carried or re-parented; what moves them
+// apart ends the contact once, and what brings them back starts it once more.
+TEST_F(PhysicsTest, ShapesKeepingTheirPlaceRelativeToEachOtherStayInContactUntilParted) {
+    enum class Move {
+        Nothing,
+        CarriedTogether,
+        TurnedTogether,
+        SlidesOffAlone,
+        Reparented,
+        Crossing
+    };
+    struct Case {
+        const char* name;
+        Move move;
+        int enters;
+        int exits;
+    };
+    const Case cases[] = {
+        {"both still while another shape moves", Move::Nothing, 1, 0},
+        {"carried together", Move::CarriedTogether, 1, 0},
+        {"turned together", Move::TurnedTogether, 1, 0},
+        {"one slides off alone under their still parent", Move::SlidesOffAlone, 1, 1},
+        {"one given a new parent in place, which then moves", Move::Reparented, 1, 1},
+        {"parted, then carried through each other by two moving parents", Move::Crossing, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Entity* p = world->CreateEntity("P");
+        Entity* q = world->CreateEntity("Q");
+        Entity* a = Make("A", Kind::None, true, {0.0f, 0.0f}, p);
+        Entity* b = Make("B", Kind::None, false, {0.5f, 0.0f}, c.move == Move::Crossing ? q : p);
+        // Another shape moves near the pair all along: the pass never rests.
+        Entity* other = Make("O", Kind::None, true, {-20.0f, 1.2f});
+        for (int frame = 0; frame < 200; ++frame) {
+            other->transform().Translate({0.2f, 0.0f, 0.0f});
+            switch (c.move) {
+                case Move::Nothing:
+                    break;
+                case Move::CarriedTogether:
+                    p->transform().Translate({0.05f, 0.01f, 0.0f});
+                    break;
+                case Move::TurnedTogether:
+                    p->transform().SetLocalEulerAngles(
+                        {0.0f, 0.0f, 2.0f * static_cast<float>(frame)});
+                    break;
+                case Move::SlidesOffAlone:
+                    if (frame > 50) b->transform().Translate({0.05f, 0.0f, 0.0f});
+                    break;
+                case Move::Reparented:
+                    if (frame == 50) a->transform().SetParent(&q->transform(), true);
+                    if (frame > 100) q->transform().Translate({0.0f, 0.1f, 0.0f});
+                    break;
+                case Move::Crossing:
+                    // B jumps clear to the right of A, then sweeps through it to the left
+                    // while A drifts right.
+                    if (frame == 10) q->transform().SetPosition({2.0f, 0.0f, 0.0f});
+                    if (frame > 20) {
+                        q->transform().Translate({-0.05f, 0.0f, 0.0f});
+                        p->transform().Translate({0.01f, 0.0f, 0.0f});
+                    }
+                    break;
+            }
+            world->Frame();
+        }
+        EXPECT_EQ(Heard(a).Count("TriggerEnter:B"), c.enters);
+        EXPECT_EQ(Heard(a).Count("TriggerExit:B"), c.exits);
+        EXPECT_EQ(Heard(b).Count("TriggerEnter:A"), c.enters);
+        EXPECT_EQ(Heard(b).Count("TriggerExit:A"), c.exits);
+    }
+}
+
 TEST_F(PhysicsTest, ContactsEndWhenAColliderIsDisabledDeactivatedOrDestroyed) {
     enum class End {
         DisableCollider,

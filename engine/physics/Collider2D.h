@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -127,17 +126,9 @@ class Collider2D : public Behaviour {
     ShapeFields syncedFields_;
     std::uint64_t syncedVersion_ = 0;  // the fields' version then
     std::uint64_t syncedAt_ = 0;
-    // The last answers of the overlap test with colliders without a body that this one (a
-    // trigger without a body) tested: with the change stamp each was found at, in the
-    // module's shape generation KNOWNGENERATION_.
-    struct KnownOverlap {
-        const b2Fixture* own;
-        const b2Fixture* other;
-        std::uint64_t since;
-        bool overlap;
-    };
-    std::vector<KnownOverlap> knownOverlaps_;
-    std::uint64_t knownGeneration_ = 0;
+    // Where the trigger pass keeps its shape, and the module's shape generation then.
+    std::uint32_t shapeSlot_ = 0;
+    std::uint64_t shapeSlotGeneration_ = 0;
     // The attached body as last resolved, and what it was resolved against.
     Rigidbody2D* attached_ = nullptr;
     const Entity* attachedParent_ = nullptr;

@@ -124,8 +124,9 @@ void ContactTracker::EndContact(b2Contact* contact) {
     }
 }
 
-void ContactTracker::SetOverlaps(const std::vector<TriggerOverlap>& overlaps) {
+void ContactTracker::SetOverlaps(const std::vector<TriggerOverlap>& overlaps, bool sameAsLast) {
     if (overlaps.empty() && overlapping_.empty()) return;
+    if (sameAsLast && lastPassHolds_) return;
     next_.clear();
     for (const TriggerOverlap& o : overlaps) next_.push_back(std::minmax(o.idA, o.idB));
     // The very pairs of the last pass, in the same order: nothing began or ended.

@@ -36,8 +36,9 @@ class ContactTracker final : public b2ContactListener {
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
-    // The module's own overlap pass for trigger pairs of non-dynamic bodies.
-    void SetOverlaps(const std::vector<TriggerOverlap>& overlaps);
+    // The module's own overlap pass for trigger pairs of non-dynamic bodies. SAMEASLAST: the
+    // pass found the very pairs of its last call, in the same order.
+    void SetOverlaps(const std::vector<TriggerOverlap>& overlaps, bool sameAsLast = false);
 
     // Runs the enter and exit hooks of every pair whose touching changed since the last call.
     void Deliver();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactTracker.h"
@@ -25,9 +24,6 @@ constexpr float kSolidReach = 2.0f * b2_maxTranslation + 1.0f;
 // A lagging body's broad-phase box is its fixture box as last synced, widened by at most the
 // tree's margin and the re-insertion slack (five margins in all).
 constexpr float kStaleBoxSlack = 5.0f * b2_aabbExtension + 0.05f;
-// Two shape boxes nearer than this are tested exactly (the overlap test's tolerance is far
-// below it).
-constexpr float kNearBoxes = 0.05f;
 
 b2BodyType ToBox2d(RigidbodyType2D type) {
     switch (type) {
@@ -49,31 +45,6 @@ struct Pose {
 
 Pose PoseOf(const Entity& entity) {
     return {entity.transform().position().xy(), entity.transform().eulerAngles().z};
-}
-
-// Whether the pose of A relative to B is what it was at the change stamp SINCE: nothing on
-// the way from either up to their lowest common ancestor moved, and no scale from that
-// ancestor up changed (whatever else moves above it, it moves both alike).
-bool KeptRelativePose(const Entity& a, const Entity& b, std::uint64_t since) {
-    const Entity* common = nullptr;
-    for (const Entity* x = &a; x != nullptr && common == nullptr; x = x->parent()) {
-        for (const Entity* y = &b; y != nullptr; y = y->parent()) {
-            if (x == y) {
-                common = x;
-                break;
-            }
-        }
-    }
-    if (common == nullptr) return false;
-    for (const Entity* e : {&a, &b}) {
-        for (; e != common; e = e->parent()) {
-            if (e->transform().changedAt() > since) return false;
-        }
-    }
-    for (const Entity* e = common; e != nullptr; e = e->parent()) {
-        if (e->transform().scaleChangedAt() > since) return false;
-    }
-    return true;
 }
 
 // Whether no scale on the way up from E changed since the change stamp SINCE.
@@ -328,17 +299,66 @@ void PhysicsModule::SyncColliders() {
         if (c != nullptr) live_.push_back(c);
         return c == nullptr;
     });
-    staticShapes_.clear();
     lagging_.clear();
     bodiedShapes_.clear();
+    triggers_.BeginStep();
     for (Collider2D* c : live_) {
-        SyncCollider(*c);
-        NoteShape(*c);
+        if (!Settled(*c)) {
+            NoteShape(*c, SyncCollider(*c));
+        } else if (!c->transform().UnchangedSince(c->syncedAt_)) {
+            FollowPose(*c);
+        } else if (c->laggingBody_) {
+            // Still: its kept shape stands.
+            lagging_.push_back({c, triggers_.shape(c->shapeSlot_).box,
+                                Widened(c->fixture_->GetAABB(0), kStaleBoxSlack)});
+        }
     }
+    if (keptGeneration_ != shapesGeneration_) KeepShapes();
     CatchUpLaggingBodies();
     for (auto& h : bodies_) {
         if (h->massDirty_ && h->body_ != nullptr) ApplyMass(*h);
     }
+}
+
+// What SyncCollider finds of most colliders, without its work: on its own body, the trigger
+// pass keeping its shape (so the same fixture as then), no body above it (as last found and
+// still valid), and its fields not written since it synced.
+bool PhysicsModule::Settled(const Collider2D& collider) const {
+    return collider.shapeSlotGeneration_ == shapesGeneration_ &&
+           collider.fieldsVersion_ == collider.syncedVersion_ && collider.syncedAt_ != 0 &&
+           collider.attached_ == nullptr && collider.attachedVersion_ == bodiesVersion_ &&
+           collider.attachedParent_ == collider.entity().parent();
+}
+
+// SyncCollider and NoteShape for a settled collider whose transform or one above it changed:
+// with no scale changed on the way up its fixture stands, and its own body is to follow the
+// pose. The lowest entity that changed since the last trigger pass carries its shape there.
+void PhysicsModule::FollowPose(Collider2D& collider) {
+    const std::uint64_t passedAt = triggers_.passedAt();
+    const Entity* carrier = nullptr;
+    for (const Entity* x = &collider.entity(); x != nullptr; x = x->parent()) {
+        const Transform& t = x->transform();
+        if (t.scaleChangedAt() > collider.syncedAt_) {
+            NoteShape(collider, SyncCollider(collider));
+            return;
+        }
+        if (carrier == nullptr && t.changedAt() > passedAt) carrier = x;
+    }
+    const Pose frame = PoseOf(collider.entity());
+    if (Moved(frame, collider.ownPosition_, collider.ownAngle_)) {
+        collider.targetPosition_ = frame.position;
+        collider.targetAngle_ = frame.angle;
+        collider.laggingBody_ = true;
+    }
+    collider.ownPosition_ = frame.position;
+    collider.ownAngle_ = frame.angle;
+    collider.syncedAt_ = Transform::Now();
+    const b2AABB box = TargetBox(collider, *collider.fixture_);
+    triggers_.Renote(collider.shapeSlot_, box, TargetTransform(collider, *collider.ownBody_),
+                     carrier);
+    if (collider.laggingBody_)
+        lagging_.push_back(
+            {&collider, box, Widened(collider.fixture_->GetAABB(0), kStaleBoxSlack)});
 }
 
 // Finding the body means a type test of every behaviour up the tree: it is redone only when
@@ -366,13 +386,15 @@ Rigidbody2D* PhysicsModule::AttachedBody(Collider2D& collider) {
     return collider.attached_;
 }
 
-void PhysicsModule::SyncCollider(Collider2D& collider) {
+// Whether the collider is still: on its own body, with nothing it is made from changed
+// since the last sync.
+bool PhysicsModule::SyncCollider(Collider2D& collider) {
     Rigidbody2D* rb = AttachedBody(collider);
     if (rb != nullptr && !rb->registered_) {
         // Its body is disabled or inactive: the collider takes no part until it returns.
         DetachFixture(collider);
         DestroyOwnBody(collider);
-        return;
+        return false;
     }
     b2Body* body = nullptr;
     Collider2D::Frame outlineFrame;
@@ -402,7 +424,7 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
             fields = collider.shapeFields();
             sameFields = synced && fields == collider.syncedFields_;
         }
-        if (sameFields && collider.transform().UnchangedSince(collider.syncedAt_)) return;
+        if (sameFields && collider.transform().UnchangedSince(collider.syncedAt_)) return true;
         const Pose frame = PoseOf(collider.entity());
         if (collider.ownBody_ == nullptr) {
             b2BodyDef def;
@@ -441,13 +463,13 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
         // Only the pose changed: whether the body follows now is decided once every shape
         // of the step is in place.
         if (moved) collider.laggingBody_ = true;
-        return;
+        return false;
     }
     // The shape is built anew on a body at its pose.
     if (rb == nullptr && (moved || collider.laggingBody_)) MoveOwnBody(collider);
     DetachFixture(collider);
     collider.built_ = shape;
-    if (shape.kind == ColliderShape::Kind::None) return;
+    if (shape.kind == ColliderShape::Kind::None) return false;
 
     b2PolygonShape polygon;
     b2CircleShape circle;
@@ -470,6 +492,7 @@ void PhysicsModule::SyncCollider(Collider2D& collider) {
     collider.fixture_ = body->CreateFixture(&def);
     ShapesChanged();
     if (rb != nullptr) rb->massDirty_ = true;
+    return false;
 }
 
 // Each collider whose own body lags behind its pose catches up where a dynamic body could meet
@@ -485,38 +508,77 @@ void PhysicsModule::CatchUpLaggingBodies() {
         reach_.push_back(
             Widened(broadPhase.GetFatAABB(p.proxyId), p.solid ? kSolidReach : kTriggerReach));
     if (reach_.empty()) return;
+    // Most shapes are far from every dynamic body: one box round them all turns those away.
+    b2AABB anyReach = reach_.front();
+    for (const b2AABB& r : reach_) anyReach.Combine(r);
     const auto nearDynamic = [this](const b2AABB& box) {
         return std::any_of(reach_.begin(), reach_.end(),
                            [&](const b2AABB& r) { return b2TestOverlap(r, box); });
     };
     for (const LaggingShape& lag : lagging_) {
+        if (!b2TestOverlap(anyReach, lag.targetBox) && !b2TestOverlap(anyReach, lag.staleBox))
+            continue;
         if (nearDynamic(lag.targetBox) || nearDynamic(lag.staleBox)) MoveOwnBody(*lag.collider);
     }
 }
 
 // What the step's later passes need of a collider, taken while it is at hand: a shape on its
 // own body for the trigger pass (at the pose to be, which a static body keeps through the
-// step), and whether that body lags; a fixture on a non-dynamic Rigidbody2D is read after
-// the step instead.
-void PhysicsModule::NoteShape(Collider2D& collider) {
+// step; a STILL collider's kept shape stands), and whether that body lags; a fixture on a
+// non-dynamic Rigidbody2D is read after the step instead.
+void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
+    // Slots are given out in a generation that is never reused: one of this generation is
+    // the trigger pass's.
+    const bool kept = collider.shapeSlotGeneration_ == shapesGeneration_;
+    if (still && kept) {
+        if (collider.laggingBody_)
+            lagging_.push_back({&collider, triggers_.shape(collider.shapeSlot_).box,
+                                Widened(collider.fixture_->GetAABB(0), kStaleBoxSlack)});
+        return;
+    }
     b2Fixture* f = collider.fixture_;
-    if (f == nullptr || f->GetBody() != collider.ownBody_) {
+    b2AABB box;
+    if (kept) {
+        // The same fixture on its own body as when the shape was kept: only the pose moved.
+        box = TargetBox(collider, *f);
+        triggers_.Renote(collider.shapeSlot_, box, TargetTransform(collider, *collider.ownBody_),
+                         triggers_.GroupOf(collider));
+    } else if (f == nullptr || f->GetBody() != collider.ownBody_) {
         if (collider.laggingBody_ && collider.ownBody_ != nullptr) MoveOwnBody(collider);
         if (f != nullptr && f->GetBody()->GetType() != b2_dynamicBody)
             bodiedShapes_.push_back(&collider);
         return;
+    } else {
+        box = TargetBox(collider, *f);
     }
+    if (collider.laggingBody_)
+        lagging_.push_back({&collider, box, Widened(f->GetAABB(0), kStaleBoxSlack)});
+}
+
+// The shape of a collider on its own body at the pose to be.
+StaticTriggerPass::Shape PhysicsModule::ShapeOf(Collider2D& collider) const {
+    b2Fixture& f = *collider.fixture_;
     const b2Body& body = *collider.ownBody_;
-    StaticShape& shape = staticShapes_.emplace_back();
-    shape.box = TargetBox(collider, *f);
+    StaticTriggerPass::Shape shape;
+    shape.box = TargetBox(collider, f);
     shape.xf = TargetTransform(collider, body);
     shape.collider = &collider;
-    shape.fixture = f;
+    shape.fixture = &f;
     shape.body = &body;
     shape.id = collider.InstanceId();
-    shape.trigger = f->IsSensor();
-    if (collider.laggingBody_)
-        lagging_.push_back({&collider, shape.box, Widened(f->GetAABB(0), kStaleBoxSlack)});
+    shape.trigger = f.IsSensor();
+    return shape;
+}
+
+// Fixtures came, went or changed: the trigger pass keeps the shapes of this generation.
+void PhysicsModule::KeepShapes() {
+    triggers_.Reset();
+    for (Collider2D* c : live_) {
+        if (c->fixture_ == nullptr || c->fixture_->GetBody() != c->ownBody_) continue;
+        c->shapeSlot_ = triggers_.Add(ShapeOf(*c));
+        c->shapeSlotGeneration_ = shapesGeneration_;
+    }
+    keptGeneration_ = shapesGeneration_;
 }
 
 // The own body goes to the pose it is to have, waking what it now touches.
@@ -596,9 +658,7 @@ void PhysicsModule::WriteBack() {
 }
 
 // Box2D never pairs two non-dynamic bodies, yet a trigger on one must still meet the other
-// (a moving trigger passing a still one): test those pairs here after every step. The shapes
-// are swept along x by their boxes at the poses they are to have; pairs whose boxes meet, one
-// of them a trigger, are tested exactly.
+// (a moving trigger passing a still one): the trigger pass finds those pairs after every step.
 void PhysicsModule::FindStaticTriggerOverlaps() {
     overlaps_.clear();
     // The shapes on own bodies were noted before the step; those on other non-dynamic bodies
@@ -607,7 +667,7 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
         b2Fixture* f = c->fixture_;
         const b2Body* body = f->GetBody();
         if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
-        StaticShape& shape = staticShapes_.emplace_back();
+        StaticTriggerPass::Shape shape;
         shape.box = f->GetAABB(0);
         shape.xf = body->GetTransform();
         shape.collider = c;
@@ -615,78 +675,10 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
         shape.body = body;
         shape.id = c->InstanceId();
         shape.trigger = f->IsSensor();
+        triggers_.AddBodied(shape);
     }
-    const bool anyTrigger = std::any_of(staticShapes_.begin(), staticShapes_.end(),
-                                        [](const StaticShape& shape) { return shape.trigger; });
-    if (anyTrigger) {
-        // The order along x of the last pass mostly holds: shapes move together or not at all.
-        const auto byLeft = [this](std::uint32_t a, std::uint32_t b) {
-            return staticShapes_[a].box.lowerBound.x < staticShapes_[b].box.lowerBound.x;
-        };
-        if (sweepOrder_.size() != staticShapes_.size()) {
-            sweepOrder_.resize(staticShapes_.size());
-            std::iota(sweepOrder_.begin(), sweepOrder_.end(), 0U);
-        }
-        if (!std::is_sorted(sweepOrder_.begin(), sweepOrder_.end(), byLeft))
-            std::sort(sweepOrder_.begin(), sweepOrder_.end(), byLeft);
-        sweep_.clear();
-        for (const std::uint32_t i : sweepOrder_) {
-            const StaticShape& s = staticShapes_[i];
-            std::erase_if(sweep_, [&](std::uint32_t j) {
-                return staticShapes_[j].box.upperBound.x + kNearBoxes < s.box.lowerBound.x;
-            });
-            for (const std::uint32_t j : sweep_) {
-                const StaticShape& o = staticShapes_[j];
-                if ((!s.trigger && !o.trigger) || s.body == o.body) continue;
-                if (o.box.lowerBound.y > s.box.upperBound.y + kNearBoxes ||
-                    s.box.lowerBound.y > o.box.upperBound.y + kNearBoxes)
-                    continue;
-                // A trigger meets the other shape; of two triggers, the one made first.
-                const bool sFirst = s.trigger && (!o.trigger || s.id < o.id);
-                const StaticShape& t = sFirst ? s : o;
-                const StaticShape& other = sFirst ? o : s;
-                if (Overlap(*t.collider, *t.fixture, t.xf, *other.collider, *other.fixture,
-                            other.xf))
-                    overlaps_.push_back({t.collider, other.collider, t.id, other.id});
-            }
-            sweep_.push_back(i);
-        }
-    }
-    contacts_->SetOverlaps(overlaps_);
-}
-
-// Two colliders without a body whose poses relative to each other are as they were keep the
-// answer they had.
-bool PhysicsModule::Overlap(Collider2D& a, b2Fixture& fa, const b2Transform& xa, Collider2D& b,
-                            b2Fixture& fb, const b2Transform& xb) {
-    const bool ownBodies = a.ownBody_ != nullptr && b.ownBody_ != nullptr &&
-                           fa.GetBody() == a.ownBody_ && fb.GetBody() == b.ownBody_;
-    Collider2D::KnownOverlap* known = nullptr;
-    if (ownBodies) {
-        if (a.knownGeneration_ != shapesGeneration_) {
-            a.knownOverlaps_.clear();
-            a.knownGeneration_ = shapesGeneration_;
-        }
-        // Kept in the order of the fixtures, to be found by halving.
-        const auto before = [](const Collider2D::KnownOverlap& k,
-                               std::pair<const b2Fixture*, const b2Fixture*> key) {
-            return std::pair(k.own, k.other) < key;
-        };
-        auto it = std::lower_bound(a.knownOverlaps_.begin(), a.knownOverlaps_.end(),
-                                   std::pair<const b2Fixture*, const b2Fixture*>(&fa, &fb), before);
-        if (it != a.knownOverlaps_.end() && it->own == &fa && it->other == &fb) {
-            if (KeptRelativePose(a.entity(), b.entity(), it->since)) return it->overlap;
-        } else {
-            it = a.knownOverlaps_.insert(it, Collider2D::KnownOverlap{&fa, &fb, 0, false});
-        }
-        known = &*it;
-    }
-    const bool overlap = b2TestOverlap(fa.GetShape(), 0, fb.GetShape(), 0, xa, xb);
-    if (known != nullptr) {
-        known->since = Transform::Now();
-        known->overlap = overlap;
-    }
-    return overlap;
+    triggers_.Find(overlaps_);
+    contacts_->SetOverlaps(overlaps_, triggers_.sameAsLast());
 }
 
 // The transform the own body of a collider without a Rigidbody2D is to have: its body's own

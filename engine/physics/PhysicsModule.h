@@ -10,7 +10,7 @@
 //   2. Box2D steps (contacts are only buffered while it runs);
 //   3. the poses of dynamic and kinematic bodies are written back to their transforms;
 //   4. trigger overlaps between bodies that are both non-dynamic are found here, since
-//      Box2D reports none for them (a sweep over the boxes of the poses to be);
+//      Box2D reports none for them (see StaticTriggerPass: only what moved is looked at);
 //   5. trigger and collision enter/exit hooks run, on the behaviours of both entities.
 // A step of zero seconds (time scale 0) does nothing at all.
 #pragma once
@@ -27,6 +27,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/StaticTriggerPass.h"
 
 class b2Body;
 class b2Fixture;
@@ -67,9 +68,13 @@ class PhysicsModule final : public WorldModule {
   private:
     void SyncBodies(float dt);
     void SyncColliders();
-    void SyncCollider(Collider2D& collider);
+    bool Settled(const Collider2D& collider) const;
+    void FollowPose(Collider2D& collider);
+    bool SyncCollider(Collider2D& collider);
     void CatchUpLaggingBodies();
-    void NoteShape(Collider2D& collider);
+    void NoteShape(Collider2D& collider, bool still);
+    StaticTriggerPass::Shape ShapeOf(Collider2D& collider) const;
+    void KeepShapes();
     void MoveOwnBody(Collider2D& collider);
     Rigidbody2D* AttachedBody(Collider2D& collider);
     void DetachFixture(Collider2D& collider);
@@ -82,8 +87,6 @@ class PhysicsModule final : public WorldModule {
     void ShapesChanged();
     static b2Transform TargetTransform(const Collider2D& collider, const b2Body& body);
     static b2AABB TargetBox(const Collider2D& collider, const b2Fixture& fixture);
-    bool Overlap(Collider2D& a, b2Fixture& fa, const b2Transform& xa, Collider2D& b, b2Fixture& fb,
-                 const b2Transform& xb);
 
     // A broad-phase proxy of a fixture on an enabled dynamic body; SOLID when the body has a
     // fixture that is not a trigger (Box2D then also sweeps it against static shapes).
@@ -91,17 +94,6 @@ class PhysicsModule final : public WorldModule {
         int proxyId;
         b2Body* body;
         bool solid;
-    };
-    // A fixture on a non-dynamic body as the trigger pass sees it: its box and transform at
-    // the pose to be.
-    struct StaticShape {
-        b2AABB box;
-        b2Transform xf;
-        Collider2D* collider;
-        b2Fixture* fixture;
-        const b2Body* body;
-        std::uint64_t id;  // the collider's instance id
-        bool trigger;
     };
     // A collider whose own body lags, with its shape's box at the pose to be and the widest
     // its broad-phase box can still be.
@@ -125,13 +117,12 @@ class PhysicsModule final : public WorldModule {
     // This step's colliders whose own bodies lag, and those on non-dynamic Rigidbody2Ds.
     std::vector<LaggingShape> lagging_;
     std::vector<Collider2D*> bodiedShapes_;
-    std::vector<b2AABB> reach_;              // reused: where dynamic bodies can meet shapes
-    std::vector<StaticShape> staticShapes_;  // reused by the trigger pass
-    std::vector<std::uint32_t> sweepOrder_;  // the shapes by the left edges of their boxes
-    std::vector<std::uint32_t> sweep_;       // reused: shapes still open in the sweep
-    // Bumped whenever a fixture comes, goes or changes: the overlap answers that colliders
-    // keep (see Collider2D) hold only within one generation.
+    std::vector<b2AABB> reach_;  // reused: where dynamic bodies can meet shapes
+    StaticTriggerPass triggers_;
+    // Bumped whenever a fixture comes, goes or changes: the shapes the trigger pass keeps
+    // (at the slots the colliders hold) are those of generation keptGeneration_.
     std::uint64_t shapesGeneration_;
+    std::uint64_t keptGeneration_ = 0;
     std::uint64_t bodiesVersion_ = 1;  // bumped whenever a body comes or goes
 };
 

@@ -1,0 +1,266 @@
+#include "engine/physics/StaticTriggerPass.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/core/Entity.h"
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+namespace {
+
+// Two shape boxes nearer than this are tested exactly (the overlap test's tolerance is far
+// below it).
+constexpr float kNearBoxes = 0.05f;
+// Still shapes wider than this are tested against every moving one, so that a search along x
+// only has to reach back by the width of the others.
+constexpr float kWideShape = 4.0f;
+
+bool Near(const b2AABB& a, const b2AABB& b) {
+    return !(a.upperBound.x + kNearBoxes < b.lowerBound.x) &&
+           !(b.upperBound.x + kNearBoxes < a.lowerBound.x) &&
+           !(a.lowerBound.y > b.upperBound.y + kNearBoxes) &&
+           !(b.lowerBound.y > a.upperBound.y + kNearBoxes);
+}
+
+// Whether the pair is to be tested exactly: one of them a trigger, on two bodies, their boxes
+// near.
+bool Candidates(const StaticTriggerPass::Shape& s, const StaticTriggerPass::Shape& o) {
+    return (s.trigger || o.trigger) && s.body != o.body && Near(s.box, o.box);
+}
+
+}  // namespace
+
+const void* StaticTriggerPass::GroupOf(const Collider2D& collider) const {
+    for (const Entity* e = &collider.entity(); e != nullptr; e = e->parent()) {
+        if (e->transform().changedAt() <= passedAt_) continue;
+        // A scale changed from here up: the shapes below it did not move as one.
+        for (const Entity* x = e; x != nullptr; x = x->parent()) {
+            if (x->transform().scaleChangedAt() > passedAt_) return &collider;
+        }
+        return e;
+    }
+    return nullptr;
+}
+
+void StaticTriggerPass::Reset() {
+    shapes_.clear();
+    keptCount_ = 0;
+    keptTriggers_ = 0;
+    bodiedTriggers_ = 0;
+    all_ = true;
+    moving_.clear();
+    renoted_.clear();
+    stillStale_ = true;
+    pairs_.clear();
+    lastMovers_.clear();
+}
+
+void StaticTriggerPass::BeginStep() {
+    shapes_.resize(keptCount_);
+    bodiedTriggers_ = 0;
+    for (const std::uint32_t i : moving_) shapes_[i].group = nullptr;
+    moving_.clear();
+}
+
+std::uint32_t StaticTriggerPass::Add(const Shape& shape) {
+    const auto slot = static_cast<std::uint32_t>(shapes_.size());
+    Shape& s = shapes_.emplace_back(shape);
+    s.group = nullptr;
+    s.renoted = false;
+    keptCount_ = slot + 1;
+    if (s.trigger) ++keptTriggers_;
+    return slot;
+}
+
+void StaticTriggerPass::Renote(std::uint32_t slot, const b2AABB& box, const b2Transform& xf,
+                               const void* group) {
+    Shape& s = shapes_[slot];
+    s.box = box;
+    s.xf = xf;
+    s.group = group;
+    if (!s.renoted) {
+        s.renoted = true;
+        renoted_.push_back(slot);
+    }
+    if (group != nullptr) moving_.push_back(slot);
+}
+
+void StaticTriggerPass::AddBodied(Shape shape) {
+    // Its own group: nothing is kept for it from step to step.
+    shape.group = shape.collider;
+    if (shape.trigger) ++bodiedTriggers_;
+    shapes_.push_back(shape);
+}
+
+void StaticTriggerPass::Find(std::vector<TriggerOverlap>& out) {
+    out.clear();
+    nextPairs_.clear();
+    const bool all = all_;
+    if (keptTriggers_ + bodiedTriggers_ > 0) {
+        if (all_) {
+            FindAll(out);
+        } else {
+            FindMoved(out);
+        }
+        all_ = false;
+    }
+    // Every pair found is a kept one: the same list means the same pairs in the same order.
+    const auto bodiedFound = static_cast<int>(out.size() - nextPairs_.size());
+    sameAsLast_ = !all && bodiedFound == 0 && bodiedFound_ == 0 && nextPairs_ == pairs_;
+    bodiedFound_ = bodiedFound;
+    pairs_.swap(nextPairs_);
+    passedAt_ = Transform::Now();
+}
+
+// Every pair: the shapes swept along x by their boxes. The order of the last full pass
+// mostly holds.
+void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
+    const auto byLeft = [this](std::uint32_t a, std::uint32_t b) {
+        return shapes_[a].box.lowerBound.x < shapes_[b].box.lowerBound.x;
+    };
+    if (sweepOrder_.size() != shapes_.size()) {
+        sweepOrder_.resize(shapes_.size());
+        std::iota(sweepOrder_.begin(), sweepOrder_.end(), 0U);
+    }
+    if (!std::is_sorted(sweepOrder_.begin(), sweepOrder_.end(), byLeft))
+        std::sort(sweepOrder_.begin(), sweepOrder_.end(), byLeft);
+    sweep_.clear();
+    for (const std::uint32_t i : sweepOrder_) {
+        const float left = shapes_[i].box.lowerBound.x;
+        std::erase_if(sweep_, [&](std::uint32_t j) {
+            return shapes_[j].box.upperBound.x + kNearBoxes < left;
+        });
+        for (const std::uint32_t j : sweep_) {
+            if (Candidates(shapes_[i], shapes_[j])) Meet(i, j, out);
+        }
+        sweep_.push_back(i);
+    }
+}
+
+// Pairs of one group keep their answers; each moving shape is tested against the still
+// shapes near it and against the moving shapes of other groups.
+void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
+    for (const auto& [t, o] : pairs_) {
+        if (shapes_[t].group != shapes_[o].group) continue;
+        out.push_back({shapes_[t].collider, shapes_[o].collider, shapes_[t].id, shapes_[o].id});
+        nextPairs_.emplace_back(t, o);
+    }
+    movers_ = moving_;
+    for (auto i = keptCount_; i < shapes_.size(); ++i) movers_.push_back(i);
+    if (movers_.empty()) return;
+
+    // A shape noted again since the still list was made and still now: make it anew.
+    stillStale_ = stillStale_ || std::any_of(renoted_.begin(), renoted_.end(), [this](auto i) {
+                      return shapes_[i].group == nullptr;
+                  });
+    if (stillStale_) IndexStill();
+
+    triggerMovers_.clear();
+
+    for (const std::uint32_t m : movers_) {
+        Shape& shape = shapes_[m];
+        // A near shape's left edge is no further back than the widest narrow shape.
+        const float from = shape.box.lowerBound.x - narrowWidth_ - 2.0f * kNearBoxes;
+        const float to = shape.box.upperBound.x + 2.0f * kNearBoxes;
+        // The first still shape from there on: where the search began last time, moved on or
+        // back by the little the shape moved.
+        std::size_t k = std::min<std::size_t>(shape.searchedFrom, still_.size());
+        if (k == 0) {
+            k = static_cast<std::size_t>(
+                std::lower_bound(stillLeft_.begin(), stillLeft_.end(), from) - stillLeft_.begin());
+        } else {
+            while (k > 0 && !(stillLeft_[k - 1] < from)) --k;
+            while (k < still_.size() && stillLeft_[k] < from) ++k;
+        }
+        shape.searchedFrom = static_cast<std::uint32_t>(k);
+        for (; k < still_.size() && stillLeft_[k] <= to; ++k) {
+            const Shape& other = shapes_[still_[k]];
+            if (other.group == nullptr && Candidates(shape, other)) Meet(m, still_[k], out);
+        }
+        if (shape.trigger) triggerMovers_.push_back(m);
+    }
+    // A wide still shape that is no trigger can only meet the moving triggers.
+    for (const std::uint32_t w : wide_) {
+        const Shape& wide = shapes_[w];
+        if (wide.group != nullptr) continue;
+        for (const std::uint32_t m : wide.trigger ? movers_ : triggerMovers_) {
+            if (Candidates(shapes_[m], wide)) Meet(m, w, out);
+        }
+    }
+    // The moving shapes of other groups, swept along x.
+    const void* first = shapes_[movers_.front()].group;
+    if (std::all_of(movers_.begin(), movers_.end(),
+                    [&](std::uint32_t i) { return shapes_[i].group == first; }))
+        return;
+    if (movers_ != lastMovers_) {
+        lastMovers_ = movers_;
+        moversByLeft_.clear();
+        for (const std::uint32_t i : movers_) moversByLeft_.emplace_back(0.0f, i);
+    }
+    for (auto& [left, i] : moversByLeft_) left = shapes_[i].box.lowerBound.x;
+    // Insertion: the order of the last step mostly holds.
+    for (std::size_t a = 1; a < moversByLeft_.size(); ++a) {
+        for (std::size_t b = a; b > 0 && moversByLeft_[b] < moversByLeft_[b - 1]; --b)
+            std::swap(moversByLeft_[b], moversByLeft_[b - 1]);
+    }
+    for (std::size_t a = 0; a < moversByLeft_.size(); ++a) {
+        const std::uint32_t i = moversByLeft_[a].second;
+        const Shape& shape = shapes_[i];
+        const float right = shape.box.upperBound.x + kNearBoxes;
+        for (std::size_t b = a + 1; b < moversByLeft_.size() && !(right < moversByLeft_[b].first);
+             ++b) {
+            const std::uint32_t j = moversByLeft_[b].second;
+            if (shape.group != shapes_[j].group && Candidates(shape, shapes_[j])) Meet(i, j, out);
+        }
+    }
+}
+
+void StaticTriggerPass::IndexStill() {
+    still_.clear();
+    wide_.clear();
+    narrowWidth_ = 0.0f;
+    for (std::uint32_t i = 0; i < keptCount_; ++i) {
+        const b2AABB& box = shapes_[i].box;
+        if (shapes_[i].group != nullptr) continue;
+        const float width = box.upperBound.x - box.lowerBound.x;
+        if (width > kWideShape) {
+            wide_.push_back(i);
+        } else {
+            still_.push_back(i);
+            narrowWidth_ = std::max(narrowWidth_, width);
+        }
+    }
+    std::sort(still_.begin(), still_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return shapes_[a].box.lowerBound.x < shapes_[b].box.lowerBound.x;
+    });
+    stillLeft_.clear();
+    for (const std::uint32_t i : still_) stillLeft_.push_back(shapes_[i].box.lowerBound.x);
+    // The moving ones stay listed: they are to be placed when they stop.
+    std::erase_if(renoted_, [this](std::uint32_t i) {
+        if (shapes_[i].group != nullptr) return false;
+        shapes_[i].renoted = false;
+        return true;
+    });
+    stillStale_ = false;
+}
+
+// A trigger meets the other shape of two candidates (of two triggers, the one made first
+// tests) when the exact test says so.
+void StaticTriggerPass::Meet(std::uint32_t i, std::uint32_t j, std::vector<TriggerOverlap>& out) {
+    const Shape& s = shapes_[i];
+    const Shape& o = shapes_[j];
+    const bool sFirst = s.trigger && (!o.trigger || s.id < o.id);
+    const std::uint32_t ti = sFirst ? i : j;
+    const std::uint32_t oi = sFirst ? j : i;
+    const Shape& t = shapes_[ti];
+    const Shape& other = shapes_[oi];
+    if (!b2TestOverlap(t.fixture->GetShape(), 0, other.fixture->GetShape(), 0, t.xf, other.xf))
+        return;
+    out.push_back({t.collider, other.collider, t.id, other.id});
+    if (ti < keptCount_ && oi < keptCount_) nextPairs_.emplace_back(ti, oi);
+}
+
+}  // namespace engine

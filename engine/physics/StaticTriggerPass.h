@@ -1,0 +1,111 @@
+// The trigger overlaps between shapes on non-dynamic bodies, which Box2D never pairs: found
+// after every step at a cost that follows what moved, not how many shapes there are.
+//
+// The pass keeps the shapes of colliders on their own bodies from step to step (within one
+// set of fixtures) and the pairs it found overlapping last time. Each shape belongs to a
+// group for the step: still (nothing on the way up to its root changed since the last pass),
+// carried by the lowest entity above it that changed (a rigid move of everything below that
+// entity), or alone. Two shapes of one group kept their pose relative to each other, so their
+// pair keeps last pass's answer; only pairs across groups, one of them moving, are looked
+// for: the moving shapes against a list of the still ones in order along x (the few wide
+// ones apart), and against each other.
+#pragma once
+
+#include <box2d/b2_collision.h>
+#include <box2d/b2_math.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/ContactTracker.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Collider2D;
+class Entity;
+
+class StaticTriggerPass {
+  public:
+    // A fixture on a non-dynamic body as the pass sees it: its box and transform at the pose
+    // to be. GROUP is null for a still shape.
+    struct Shape {
+        b2AABB box;
+        b2Transform xf;
+        Collider2D* collider = nullptr;
+        b2Fixture* fixture = nullptr;
+        const b2Body* body = nullptr;
+        std::uint64_t id = 0;  // the collider's instance id
+        const void* group = nullptr;
+        bool trigger = false;
+        bool renoted = false;  // noted again since the list of still shapes was made
+        // Where its search of the still shapes began last time (0: not searched yet).
+        std::uint32_t searchedFrom = 0;
+    };
+
+    // The group of a shape on COLLIDER that was just noted again: still, carried by the lowest
+    // entity above it that changed since the last pass, or (a scale changed there or above)
+    // its own.
+    const void* GroupOf(const Collider2D& collider) const;
+    // The change stamp at the last pass: later changes moved a shape.
+    std::uint64_t passedAt() const { return passedAt_; }
+
+    // Fixtures came, went or changed: the kept shapes are dropped and the next pass tests
+    // every pair.
+    void Reset();
+    // Starts a step: last step's moving shapes are still unless noted again.
+    void BeginStep();
+    // A shape on a collider's own body: kept from step to step, at the slot returned.
+    std::uint32_t Add(const Shape& shape);
+    // The shape at SLOT was noted again this step, at BOX and XF, in GROUP (see GroupOf).
+    void Renote(std::uint32_t slot, const b2AABB& box, const b2Transform& xf, const void* group);
+    const Shape& shape(std::uint32_t slot) const { return shapes_[slot]; }
+    // A shape on a non-dynamic Rigidbody2D, read after the step: tested anew every step.
+    void AddBodied(Shape shape);
+
+    // The overlapping pairs (A the trigger that tested B), in no particular order.
+    void Find(std::vector<TriggerOverlap>& out);
+    // Whether the last Find gave the very pairs of the one before, in the same order.
+    bool sameAsLast() const { return sameAsLast_; }
+
+  private:
+    void FindAll(std::vector<TriggerOverlap>& out);
+    void FindMoved(std::vector<TriggerOverlap>& out);
+    void IndexStill();
+    void Meet(std::uint32_t i, std::uint32_t j, std::vector<TriggerOverlap>& out);
+
+    std::vector<Shape> shapes_;  // the kept shapes, then this step's bodied ones
+    std::uint32_t keptCount_ = 0;
+    int keptTriggers_ = 0;
+    int bodiedTriggers_ = 0;
+    bool all_ = true;  // the next pass tests every pair
+    bool sameAsLast_ = false;
+    int bodiedFound_ = 0;  // pairs found with a bodied shape at the last pass
+    // The change stamp at the last pass: later changes moved a shape.
+    std::uint64_t passedAt_ = 0;
+    std::vector<std::uint32_t> moving_;   // this step's kept shapes noted again, moving
+    std::vector<std::uint32_t> renoted_;  // the kept shapes noted since the still list was made
+    // This step's moving and bodied shapes, and the order along x of the last step's (the
+    // left edges of their boxes with them): mostly the same shapes, mostly in the same order.
+    std::vector<std::uint32_t> movers_;
+    std::vector<std::uint32_t> triggerMovers_;  // reused: the moving triggers
+    std::vector<std::uint32_t> lastMovers_;
+    std::vector<std::pair<float, std::uint32_t>> moversByLeft_;
+    // The still shapes by the left edges of their boxes (and those edges), the wide ones
+    // apart, and the widest of the others.
+    std::vector<std::uint32_t> still_;
+    std::vector<float> stillLeft_;
+    std::vector<std::uint32_t> wide_;
+    float narrowWidth_ = 0.0f;
+    bool stillStale_ = true;
+    // The kept pairs found overlapping at the last pass, and this pass's.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> nextPairs_;
+    std::vector<std::uint32_t> sweepOrder_;  // a full pass: the shapes by their left edges
+    std::vector<std::uint32_t> sweep_;       // reused: shapes still open in the sweep
+};
+
+}  // namespace engine
