@@ -69,14 +69,8 @@ bool Moved(const Pose& now, Vec2 position, float angle) {
 }
 
 template <class T>
-bool Contains(const std::vector<Handle<T>>& list, const T& item) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const Handle<T>& h) { return h.get() == &item; });
-}
-
-template <class T>
-void Erase(std::vector<Handle<T>>& list, const T& item) {
-    std::erase_if(list, [&](const Handle<T>& h) { return h.get() == &item || !h; });
+void Erase(std::vector<T*>& list, const T& item) {
+    std::erase(list, &item);
 }
 
 // Generations are never reused, not even by another module: a collider's kept answers can
@@ -129,19 +123,15 @@ PhysicsModule::PhysicsModule()
 PhysicsModule::~PhysicsModule() {
     // The behaviours may outlive the module: leave them nothing that points into Box2D.
     world_->SetContactListener(nullptr);
-    for (auto& h : colliders_) {
-        if (Collider2D* c = h.get()) {
-            c->fixture_ = nullptr;
-            c->ownBody_ = nullptr;
-            c->laggingBody_ = false;
-            c->registered_ = false;
-        }
+    for (Collider2D* c : colliders_) {
+        c->fixture_ = nullptr;
+        c->ownBody_ = nullptr;
+        c->laggingBody_ = false;
+        c->registered_ = false;
     }
-    for (auto& h : bodies_) {
-        if (Rigidbody2D* rb = h.get()) {
-            rb->body_ = nullptr;
-            rb->registered_ = false;
-        }
+    for (Rigidbody2D* rb : bodies_) {
+        rb->body_ = nullptr;
+        rb->registered_ = false;
     }
 }
 
@@ -163,7 +153,7 @@ int PhysicsModule::bodyCount() const {
 void PhysicsModule::AddCollider(Collider2D& collider) {
     if (collider.registered_) return;
     collider.registered_ = true;
-    colliders_.emplace_back(collider);
+    colliders_.push_back(&collider);
 }
 
 void PhysicsModule::RemoveCollider(Collider2D& collider) {
@@ -178,7 +168,7 @@ void PhysicsModule::RemoveCollider(Collider2D& collider) {
 void PhysicsModule::AddBody(Rigidbody2D& rb) {
     if (rb.registered_) return;
     rb.registered_ = true;
-    bodies_.emplace_back(rb);
+    bodies_.push_back(&rb);
     ++bodiesVersion_;
 }
 
@@ -192,11 +182,8 @@ void PhysicsModule::RemoveBody(Rigidbody2D& rb) {
     rb.velocity_ = {v.x, v.y};
     rb.angularVelocity_ = rb.body_->GetAngularVelocity() * math::kRad2Deg;
     // Box2D frees the fixtures with the body: the colliders on it rebuild next step.
-    for (auto& h : colliders_) {
-        if (Collider2D* c = h.get();
-            c != nullptr && c->fixture_ != nullptr && c->fixture_->GetBody() == rb.body_) {
-            c->fixture_ = nullptr;
-        }
+    for (Collider2D* c : colliders_) {
+        if (c->fixture_ != nullptr && c->fixture_->GetBody() == rb.body_) c->fixture_ = nullptr;
     }
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
@@ -228,8 +215,7 @@ void PhysicsModule::FixedStep(float dt) {
 }
 
 void PhysicsModule::SyncBodies(float dt) {
-    std::erase_if(bodies_, [](const Handle<Rigidbody2D>& h) { return !h; });
-    for (auto& h : bodies_) {
+    for (Rigidbody2D* h : bodies_) {
         Rigidbody2D& rb = *h;
         const Pose pose = PoseOf(rb.entity());
         if (rb.body_ == nullptr) {
@@ -293,16 +279,10 @@ void PhysicsModule::SyncBodies(float dt) {
 }
 
 void PhysicsModule::SyncColliders() {
-    live_.clear();
-    std::erase_if(colliders_, [this](const Handle<Collider2D>& h) {
-        Collider2D* c = h.get();
-        if (c != nullptr) live_.push_back(c);
-        return c == nullptr;
-    });
     lagging_.clear();
     bodiedShapes_.clear();
     triggers_.BeginStep();
-    for (Collider2D* c : live_) {
+    for (Collider2D* c : colliders_) {
         if (!Settled(*c)) {
             NoteShape(*c, SyncCollider(*c));
         } else if (!c->transform().UnchangedSince(c->syncedAt_)) {
@@ -315,7 +295,7 @@ void PhysicsModule::SyncColliders() {
     }
     if (keptGeneration_ != shapesGeneration_) KeepShapes();
     CatchUpLaggingBodies();
-    for (auto& h : bodies_) {
+    for (Rigidbody2D* h : bodies_) {
         if (h->massDirty_ && h->body_ != nullptr) ApplyMass(*h);
     }
 }
@@ -573,7 +553,7 @@ StaticTriggerPass::Shape PhysicsModule::ShapeOf(Collider2D& collider) const {
 // Fixtures came, went or changed: the trigger pass keeps the shapes of this generation.
 void PhysicsModule::KeepShapes() {
     triggers_.Reset();
-    for (Collider2D* c : live_) {
+    for (Collider2D* c : colliders_) {
         if (c->fixture_ == nullptr || c->fixture_->GetBody() != c->ownBody_) continue;
         c->shapeSlot_ = triggers_.Add(ShapeOf(*c));
         c->shapeSlotGeneration_ = shapesGeneration_;
@@ -625,7 +605,7 @@ void PhysicsModule::ApplyMass(Rigidbody2D& rb) {
 }
 
 void PhysicsModule::WriteBack() {
-    for (auto& h : bodies_) {
+    for (Rigidbody2D* h : bodies_) {
         Rigidbody2D& rb = *h;
         if (rb.body_ == nullptr || !rb.body_->IsEnabled()) continue;
         b2Body& body = *rb.body_;

@@ -105,10 +105,12 @@ class PhysicsModule final : public WorldModule {
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactTracker> contacts_;
-    std::vector<Handle<Rigidbody2D>> bodies_;
-    std::vector<Handle<Collider2D>> colliders_;
-    // The colliders alive as this step began; none comes or goes until its hooks run.
-    std::vector<Collider2D*> live_;
+    // The registered bodies and colliders. Every way one goes (disabled, destroyed with its
+    // entity or alone, its scene unloaded, the world torn down) passes RemoveBody or
+    // RemoveCollider before it is freed, so plain pointers do; none comes or goes during
+    // the sync, only in the hooks after the step.
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_;
     std::vector<TriggerOverlap> overlaps_;  // reused each step
     // The proxies that a moved non-dynamic body may have to wake, found again whenever a
     // body or fixture comes, goes, changes type or is switched on or off.
