@@ -133,6 +133,8 @@ class Collider2D : public Behaviour {
     Rigidbody2D* attached_ = nullptr;
     const Entity* attachedParent_ = nullptr;
     std::uint64_t attachedVersion_ = 0;
+    // The module's settling stamp when the collider was last found settled.
+    std::uint64_t settledStamp_ = 0;
 };
 
 }  // namespace engine

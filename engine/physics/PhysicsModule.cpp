@@ -73,8 +73,8 @@ void Erase(std::vector<T*>& list, const T& item) {
     std::erase(list, &item);
 }
 
-// Generations are never reused, not even by another module: a collider's kept answers can
-// only hold in the generation they were found in.
+// Generations (and settling stamps) are never reused, not even by another module: a
+// collider's kept answers can only hold in the generation they were found in.
 std::uint64_t NewShapesGeneration() {
     static std::uint64_t last = 0;
     return ++last;
@@ -116,7 +116,8 @@ PhysicsModule& PhysicsModule::Install(World& world) {
 PhysicsModule::PhysicsModule()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       contacts_(std::make_unique<ContactTracker>()),
-      shapesGeneration_(NewShapesGeneration()) {
+      shapesGeneration_(NewShapesGeneration()),
+      settlingStamp_(NewShapesGeneration()) {
     world_->SetContactListener(contacts_.get());
 }
 
@@ -169,14 +170,14 @@ void PhysicsModule::AddBody(Rigidbody2D& rb) {
     if (rb.registered_) return;
     rb.registered_ = true;
     bodies_.push_back(&rb);
-    ++bodiesVersion_;
+    BodiesChanged();
 }
 
 void PhysicsModule::RemoveBody(Rigidbody2D& rb) {
     if (!rb.registered_) return;
     rb.registered_ = false;
     Erase(bodies_, rb);
-    ++bodiesVersion_;
+    BodiesChanged();
     if (rb.body_ == nullptr) return;
     const b2Vec2 v = rb.body_->GetLinearVelocity();
     rb.velocity_ = {v.x, v.y};
@@ -198,7 +199,7 @@ void PhysicsModule::OnBehaviourDestroyed(Behaviour& behaviour) {
     if (auto* c = dynamic_cast<Collider2D*>(&behaviour)) RemoveCollider(*c);
     if (auto* rb = dynamic_cast<Rigidbody2D*>(&behaviour)) {
         RemoveBody(*rb);
-        ++bodiesVersion_;  // even one never enabled may be what a collider last found
+        BodiesChanged();  // even one never enabled may be what a collider last found
     }
 }
 
@@ -302,11 +303,17 @@ void PhysicsModule::SyncColliders() {
 
 // What SyncCollider finds of most colliders, without its work: on its own body, the trigger
 // pass keeping its shape (so the same fixture as then), no body above it (as last found and
-// still valid), and its fields not written since it synced.
-bool PhysicsModule::Settled(const Collider2D& collider) const {
-    return collider.shapeSlotGeneration_ == shapesGeneration_ &&
-           collider.fieldsVersion_ == collider.syncedVersion_ && collider.syncedAt_ != 0 &&
-           collider.attached_ == nullptr && collider.attachedVersion_ == bodiesVersion_ &&
+// still valid), and its fields not written since it synced. Found once, only the fields and
+// the parent are checked again until a fixture or body comes or goes (a new settling stamp)
+// or the collider syncs again.
+bool PhysicsModule::Settled(Collider2D& collider) const {
+    if (collider.settledStamp_ != settlingStamp_) {
+        if (collider.shapeSlotGeneration_ != shapesGeneration_ || collider.syncedAt_ == 0 ||
+            collider.attached_ != nullptr || collider.attachedVersion_ != bodiesVersion_)
+            return false;
+        collider.settledStamp_ = settlingStamp_;
+    }
+    return collider.fieldsVersion_ == collider.syncedVersion_ &&
            collider.attachedParent_ == collider.entity().parent();
 }
 
@@ -369,6 +376,7 @@ Rigidbody2D* PhysicsModule::AttachedBody(Collider2D& collider) {
 // Whether the collider is still: on its own body, with nothing it is made from changed
 // since the last sync.
 bool PhysicsModule::SyncCollider(Collider2D& collider) {
+    collider.settledStamp_ = 0;
     Rigidbody2D* rb = AttachedBody(collider);
     if (rb != nullptr && !rb->registered_) {
         // Its body is disabled or inactive: the collider takes no part until it returns.
@@ -694,6 +702,12 @@ b2AABB PhysicsModule::TargetBox(const Collider2D& collider, const b2Fixture& fix
 void PhysicsModule::ShapesChanged() {
     dynamicProxiesStale_ = true;
     shapesGeneration_ = NewShapesGeneration();
+    settlingStamp_ = NewShapesGeneration();
+}
+
+void PhysicsModule::BodiesChanged() {
+    ++bodiesVersion_;
+    settlingStamp_ = NewShapesGeneration();
 }
 
 // Box2D does not wake bodies that a teleported non-dynamic body now touches: wake each

@@ -68,7 +68,7 @@ class PhysicsModule final : public WorldModule {
   private:
     void SyncBodies(float dt);
     void SyncColliders();
-    bool Settled(const Collider2D& collider) const;
+    bool Settled(Collider2D& collider) const;
     void FollowPose(Collider2D& collider);
     bool SyncCollider(Collider2D& collider);
     void CatchUpLaggingBodies();
@@ -85,6 +85,7 @@ class PhysicsModule final : public WorldModule {
     void WakeTouching(b2Body& body);
     void FindDynamicProxies();
     void ShapesChanged();
+    void BodiesChanged();
     static b2Transform TargetTransform(const Collider2D& collider, const b2Body& body);
     static b2AABB TargetBox(const Collider2D& collider, const b2Fixture& fixture);
 
@@ -126,6 +127,9 @@ class PhysicsModule final : public WorldModule {
     std::uint64_t shapesGeneration_;
     std::uint64_t keptGeneration_ = 0;
     std::uint64_t bodiesVersion_ = 1;  // bumped whenever a body comes or goes
+    // Renewed with either of the two above: a collider found settled under the current
+    // stamp only has its fields and parent checked again (see Settled).
+    std::uint64_t settlingStamp_;
 };
 
 }  // namespace engine
