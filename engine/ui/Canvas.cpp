@@ -1,7 +1,6 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -40,14 +39,11 @@ Vec2 Canvas::size() const {
 }
 
 bool Canvas::FittedTo(int width, int height) const {
-    // Bit for bit, so that a zero of the other sign counts as a change.
-    auto same = [](float a, float b) {
-        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-    };
+    using math::SameBits;
     return fittedAt_ != 0 && width == fittedWidth_ && height == fittedHeight_ &&
-           same(referenceResolution.x, fittedReference_.x) &&
-           same(referenceResolution.y, fittedReference_.y) &&
-           same(matchWidthOrHeight, fittedMatch_) && transform().UnchangedSince(fittedAt_);
+           SameBits(referenceResolution.x, fittedReference_.x) &&
+           SameBits(referenceResolution.y, fittedReference_.y) &&
+           SameBits(matchWidthOrHeight, fittedMatch_) && transform().UnchangedSince(fittedAt_);
 }
 
 void Canvas::Fit() {
