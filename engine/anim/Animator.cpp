@@ -120,11 +120,16 @@ void Animator::Evaluate() {
         if (renderer != nullptr) ShowSprite(renderer->sprite, sprite);
         if (image != nullptr) ShowSprite(image->sprite, sprite);
     }
-    if (auto s = clip->ScaleAt(t)) transform().SetLocalScale(*s);
-    if (auto r = clip->RotationAt(t)) {
-        Vec3 e = transform().localEulerAngles();
+    // A pose that holds (a finished clip, a key held) writes the same values each frame:
+    // leaving them keeps the transform's change stamps still, and what was worked out from
+    // them below it stands.
+    Transform& pose = transform();
+    if (auto s = clip->ScaleAt(t); s && !math::SameBits(*s, pose.localScale()))
+        pose.SetLocalScale(*s);
+    if (auto r = clip->RotationAt(t); r && !math::SameBits(*r, pose.localEulerAngles().z)) {
+        Vec3 e = pose.localEulerAngles();
         e.z = *r;
-        transform().SetLocalEulerAngles(e);
+        pose.SetLocalEulerAngles(e);
     }
     if (auto a = clip->AlphaAt(t)) {
         if (renderer != nullptr) renderer->color.a = *a;
