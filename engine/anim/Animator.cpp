@@ -103,6 +103,18 @@ void Animator::ShowSprite(SpriteRef& shown, const std::shared_ptr<const Sprite>&
     shown = SpriteRef{sprite->name, sprite};
 }
 
+void Animator::FindTargets() {
+    const Entity& e = entity();
+    if (targetsKnown_ && targetsVersion_ == e.behavioursVersion() &&
+        (renderer_ == nullptr || !renderer_->IsDestroying()) &&
+        (image_ == nullptr || !image_->IsDestroying()))
+        return;
+    renderer_ = GetBehaviour<SpriteRenderer>();
+    image_ = renderer_ == nullptr ? GetBehaviour<Image>() : nullptr;
+    targetsVersion_ = e.behavioursVersion();
+    targetsKnown_ = true;
+}
+
 void Animator::Evaluate() {
     if (state_ == nullptr || playing_ == nullptr) return;
     const AnimationClip* clip = playing_->ClipOf(*state_);
@@ -114,8 +126,9 @@ void Animator::Evaluate() {
     } else {
         t = math::Clamp(t, 0.0f, clip->length);
     }
-    auto* renderer = GetBehaviour<SpriteRenderer>();
-    auto* image = renderer == nullptr ? GetBehaviour<Image>() : nullptr;
+    FindTargets();
+    SpriteRenderer* renderer = renderer_;
+    Image* image = image_;
     if (auto sprite = clip->SpriteAt(t)) {
         if (renderer != nullptr) ShowSprite(renderer->sprite, sprite);
         if (image != nullptr) ShowSprite(image->sprite, sprite);

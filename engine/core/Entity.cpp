@@ -271,6 +271,7 @@ Behaviour* Entity::Attach(std::unique_ptr<Behaviour> behaviour) {
     Behaviour* raw = behaviour.get();
     raw->entity_ = this;
     behaviours_.push_back(std::move(behaviour));
+    ++behavioursVersion_;
     if (World::Exists()) {
         World::Get().OnBehaviourAttached(*raw);
         if (activeInHierarchy_) World::Get().OnBehaviourActivated(*raw);

@@ -159,6 +159,9 @@ class Entity final : public Object {
     Behaviour* Attach(std::unique_ptr<Behaviour> behaviour);
 
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    // Moves on whenever a behaviour joins or leaves: a search by type kept from an earlier
+    // version may be stale, one from this version only if what it found is going since.
+    std::uint64_t behavioursVersion() const { return behavioursVersion_; }
 
     template <class T>
     T* GetBehaviour() const {
@@ -219,6 +222,7 @@ class Entity final : public Object {
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Entity>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    std::uint64_t behavioursVersion_ = 0;
 };
 
 }  // namespace engine
