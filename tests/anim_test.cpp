@@ -70,6 +70,28 @@ TEST_F(AnimTest, PlayAtANormalisedTimePosesAtOnceAndSpeedZeroHoldsIt) {
     EXPECT_FLOAT_EQ(animator_->GetCurrentAnimatorStateInfo(0).length, 0.5f);
 }
 
+// The pose goes to the renderer there now: one that joins or leaves is followed, and a held
+// scale someone else changed is put back.
+TEST_F(AnimTest, ThePoseFollowsTheRendererThereNowAndPutsAHeldScaleBack) {
+    auto* second = animator_->entity().AddBehaviour<engine::SpriteRenderer>();
+    world_.Destroy(renderer_);  // the first is going at once, freed at the frame's end
+    Frames(31);
+    EXPECT_EQ(second->sprite->name, "bird_0_1");
+    world_.Destroy(second);
+    Frames(1);
+    auto* third = animator_->entity().AddBehaviour<engine::SpriteRenderer>();
+    Frames(30);
+    ASSERT_TRUE(third->sprite);
+    EXPECT_EQ(third->sprite->name, "bird_0_0");
+
+    animator_->SetSpeed(0.0f);
+    animator_->Play("Pop", -1, 0.5f);  // held half way
+    const engine::Vec3 held = animator_->transform().localScale();
+    animator_->transform().SetLocalScale({5, 5, 1});
+    Frames(1);
+    EXPECT_TRUE(engine::math::SameBits(animator_->transform().localScale(), held));
+}
+
 TEST_F(AnimTest, AFinishedClipMovesToTheNextStateAndSpeedScalesTime) {
     animator_->Play("Pop");
     Frames(29);

@@ -2,6 +2,7 @@
 // scene file, rect transforms and the grid layout.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -89,6 +90,59 @@ TEST_F(UiTest, CanvasScalesFromTheReferenceResolution) {
     EXPECT_FLOAT_EQ((corners[0].y + corners[2].y) * 0.5f, 480.0f - 250.0f);
     EXPECT_FLOAT_EQ(corners[2].x - corners[0].x, 150.0f);
 }
+
+struct RefitCase {
+    const char* name;
+    void (*change)(engine::Canvas&);
+};
+
+void PrintTo(const RefitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UiRefitTest : public UiTest, public ::testing::WithParamInterface<RefitCase> {};
+
+// A fit with nothing changed leaves the canvas alone; any change to what it is worked out
+// from, or to the canvas transform itself, fits it again.
+TEST_P(UiRefitTest, AFitFollowsEveryChangeOfTheScreenTheFieldsOrTheTransform) {
+    Load(TapScene(1, true));
+    auto* canvas = world_.FindObjectOfType<engine::Canvas>();
+    engine::Transform& t = canvas->transform();
+    const std::uint64_t before = t.changedAt();
+    canvas->Fit();
+    EXPECT_EQ(t.changedAt(), before);
+    GetParam().change(*canvas);
+    canvas->Fit();
+    const float s = canvas->scaleFactor();
+    EXPECT_EQ(t.localScale().x, s);
+    EXPECT_EQ(t.localScale().y, s);
+    EXPECT_EQ(t.localEulerAngles().z, 0.0f);
+    EXPECT_EQ(t.position().x, engine::Screen::width() * 0.5f);
+    EXPECT_EQ(t.position().y, engine::Screen::height() * 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UiRefitTest,
+    ::testing::Values(
+        RefitCase{"Moved",
+                  [](engine::Canvas& c) {
+                      c.transform().SetPosition({3, 4, 0});
+                  }},
+        RefitCase{"Turned",
+                  [](engine::Canvas& c) {
+                      c.transform().SetLocalEulerAngles({0, 0, 30});
+                  }},
+        RefitCase{"Scaled",
+                  [](engine::Canvas& c) {
+                      c.transform().SetLocalScale({2, 2, 1});
+                  }},
+        RefitCase{"ScreenResized", [](engine::Canvas&) { engine::Screen::SetSize(1080, 1920); }},
+        RefitCase{"NewReference",
+                  [](engine::Canvas& c) {
+                      c.referenceResolution = {720.0f, 1280.0f};
+                  }},
+        RefitCase{"NewMatch", [](engine::Canvas& c) { c.matchWidthOrHeight = 1.0f; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BlockCase {
     const char* name;

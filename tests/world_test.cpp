@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Entity.h"
+#include "engine/core/Math.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -393,3 +396,119 @@ TEST_F(FramePhasesTest, SceneLoadsComeAfterInputAndRoutinesBetweenUpdateAndTween
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- cached world values
+
+namespace {
+
+// The world values worked out from the local ones alone, the way the transform sums them.
+Vec3 ScaleUp(const Transform& t) {
+    Vec3 s = t.localScale();
+    for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) {
+        const Vec3& ps = p->localScale();
+        s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    }
+    return s;
+}
+float TurnUp(const Transform& t) {
+    float z = t.localEulerAngles().z;
+    for (const Transform* p = t.parent(); p != nullptr; p = p->parent())
+        z += p->localEulerAngles().z;
+    return z;
+}
+Vec3 PointUp(const Transform& t, Vec3 local) {
+    const Vec3 s = ScaleUp(t);
+    const Vec2 r = math::Rotate({local.x * s.x, local.y * s.y}, TurnUp(t));
+    const Vec3 o =
+        t.parent() != nullptr ? PointUp(*t.parent(), t.localPosition()) : t.localPosition();
+    return {o.x + r.x, o.y + r.y, o.z + local.z * s.z};
+}
+
+struct Chain {
+    Entity* grandparent;
+    Entity* parent;
+    Entity* child;
+    Entity* other;  // a root beside the chain
+};
+
+struct CacheCase {
+    const char* name;
+    void (*change)(Chain&);
+};
+
+void PrintTo(const CacheCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TransformCacheTest : public WorldTest, public ::testing::WithParamInterface<CacheCase> {};
+
+}  // namespace
+
+// Every world value read once (and so kept) follows any change on the way up, bit for bit.
+TEST_P(TransformCacheTest, KeptWorldValuesFollowEveryChangeOnTheWayUp) {
+    Load(R"({"entities": []})");
+    Chain c;
+    c.grandparent = world->CreateEntity("Grandparent");
+    c.parent = world->CreateEntity("Parent", c.grandparent);
+    c.child = world->CreateEntity("Child", c.parent);
+    c.other = world->CreateEntity("Other");
+    c.grandparent->transform().SetLocalPosition({1, 2, 0});
+    c.grandparent->transform().SetLocalEulerAngles({0, 0, 30});
+    c.grandparent->transform().SetLocalScale({2, 3, 1});
+    c.parent->transform().SetLocalPosition({0.5f, -1, 0});
+    c.parent->transform().SetLocalEulerAngles({0, 0, 15});
+    c.child->transform().SetLocalPosition({0.25f, 0.75f, 1});
+    c.other->transform().SetLocalScale({0.5f, 0.5f, 1});
+    c.other->transform().SetLocalEulerAngles({0, 0, -40});
+    const Transform& t = c.child->transform();
+    const Vec3 point{0.3f, -0.2f, 0.1f};
+    auto same = [&](const char* when) {
+        EXPECT_TRUE(math::SameBits(t.lossyScale(), ScaleUp(t))) << when;
+        EXPECT_TRUE(math::SameBits(t.eulerAngles().z, TurnUp(t))) << when;
+        EXPECT_TRUE(math::SameBits(t.position(), PointUp(*t.parent(), t.localPosition()))) << when;
+        EXPECT_TRUE(math::SameBits(t.TransformPoint(point), PointUp(t, point))) << when;
+    };
+    same("before");
+    GetParam().change(c);
+    same("after");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TransformCacheTest,
+    ::testing::Values(
+        CacheCase{"GrandparentMoves",
+                  [](Chain& c) {
+                      c.grandparent->transform().SetPosition({-3, 4, 0});
+                  }},
+        CacheCase{"GrandparentTurns",
+                  [](Chain& c) {
+                      c.grandparent->transform().SetLocalEulerAngles({0, 0, 75});
+                  }},
+        CacheCase{"GrandparentTurnsInTheWorld",
+                  [](Chain& c) {
+                      c.grandparent->transform().SetEulerAngles({0, 0, -20});
+                  }},
+        CacheCase{"GrandparentScales",
+                  [](Chain& c) {
+                      c.grandparent->transform().SetLocalScale({0.5f, 4, 1});
+                  }},
+        CacheCase{"ParentTurns",
+                  [](Chain& c) {
+                      c.parent->transform().SetLocalEulerAngles({0, 0, 90});
+                  }},
+        CacheCase{"ChildScales",
+                  [](Chain& c) {
+                      c.child->transform().SetLocalScale({3, 3, 1});
+                  }},
+        CacheCase{"ParentMovesUnderAnotherRoot",
+                  [](Chain& c) { c.parent->transform().SetParent(&c.other->transform()); }},
+        CacheCase{"ParentMovesUnderAnotherRootKeepingLocals",
+                  [](Chain& c) { c.parent->transform().SetParent(&c.other->transform(), false); }},
+        CacheCase{"ParentBecomesARoot", [](Chain& c) { c.parent->transform().SetParent(nullptr); }},
+        CacheCase{"ChildMovesUnderTheGrandparent",
+                  [](Chain& c) { c.child->transform().SetParent(&c.grandparent->transform()); }},
+        CacheCase{"AnotherRootTurns",
+                  [](Chain& c) {
+                      c.other->transform().SetLocalEulerAngles({0, 0, 10});
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -103,6 +103,18 @@ void Animator::ShowSprite(SpriteRef& shown, const std::shared_ptr<const Sprite>&
     shown = SpriteRef{sprite->name, sprite};
 }
 
+void Animator::FindTargets() {
+    const Entity& e = entity();
+    if (targetsKnown_ && targetsVersion_ == e.behavioursVersion() &&
+        (renderer_ == nullptr || !renderer_->IsDestroying()) &&
+        (image_ == nullptr || !image_->IsDestroying()))
+        return;
+    renderer_ = GetBehaviour<SpriteRenderer>();
+    image_ = renderer_ == nullptr ? GetBehaviour<Image>() : nullptr;
+    targetsVersion_ = e.behavioursVersion();
+    targetsKnown_ = true;
+}
+
 void Animator::Evaluate() {
     if (state_ == nullptr || playing_ == nullptr) return;
     const AnimationClip* clip = playing_->ClipOf(*state_);
@@ -114,17 +126,23 @@ void Animator::Evaluate() {
     } else {
         t = math::Clamp(t, 0.0f, clip->length);
     }
-    auto* renderer = GetBehaviour<SpriteRenderer>();
-    auto* image = renderer == nullptr ? GetBehaviour<Image>() : nullptr;
+    FindTargets();
+    SpriteRenderer* renderer = renderer_;
+    Image* image = image_;
     if (auto sprite = clip->SpriteAt(t)) {
         if (renderer != nullptr) ShowSprite(renderer->sprite, sprite);
         if (image != nullptr) ShowSprite(image->sprite, sprite);
     }
-    if (auto s = clip->ScaleAt(t)) transform().SetLocalScale(*s);
-    if (auto r = clip->RotationAt(t)) {
-        Vec3 e = transform().localEulerAngles();
+    // A pose that holds (a finished clip, a key held) writes the same values each frame:
+    // leaving them keeps the transform's change stamps still, and what was worked out from
+    // them below it stands.
+    Transform& pose = transform();
+    if (auto s = clip->ScaleAt(t); s && !math::SameBits(*s, pose.localScale()))
+        pose.SetLocalScale(*s);
+    if (auto r = clip->RotationAt(t); r && !math::SameBits(*r, pose.localEulerAngles().z)) {
+        Vec3 e = pose.localEulerAngles();
         e.z = *r;
-        transform().SetLocalEulerAngles(e);
+        pose.SetLocalEulerAngles(e);
     }
     if (auto a = clip->AlphaAt(t)) {
         if (renderer != nullptr) renderer->color.a = *a;

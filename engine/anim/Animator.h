@@ -3,6 +3,7 @@
 // alpha to the renderer's colour. Runs in its update on scaled time, times `speed`.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
+
+class Image;
+class SpriteRenderer;
 
 struct AnimatorStateInfo {
     std::string name;
@@ -51,6 +55,14 @@ class Animator : public Behaviour {
     void EnsureState();
     void Advance(float dt);
     static void ShowSprite(SpriteRef& shown, const std::shared_ptr<const Sprite>& sprite);
+    // The renderer or image the pose goes to, searched again when the entity's behaviours
+    // change or what was found is going.
+    void FindTargets();
+
+    std::uint64_t targetsVersion_ = 0;
+    bool targetsKnown_ = false;
+    SpriteRenderer* renderer_ = nullptr;
+    Image* image_ = nullptr;
 
     const AnimatorController* playing_ = nullptr;  // the controller the state belongs to
     const AnimatorState* state_ = nullptr;

@@ -39,13 +39,27 @@ Entity* Transform::FindInDescendants(const std::string& name) const {
     return nullptr;
 }
 
-Vec3 Transform::lossyScale() const {
+void Transform::WorkOutScale() const {
     Vec3 s = localScale_;
     for (Entity* p = owner_.parent_; p != nullptr; p = p->parent_) {
         const Vec3& ps = p->transform_.localScale_;
         s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
     }
-    return s;
+    scale_ = s;
+    scaleKnown_ = true;
+}
+
+void Transform::WorkOutTurn() const {
+    float z = localEuler_.z;
+    for (Entity* p = owner_.parent_; p != nullptr; p = p->parent_) z += p->transform_.localEuler_.z;
+    turn_ = z;
+    turnKnown_ = true;
+}
+
+void Transform::ForgetShapeBelow() {
+    turnKnown_ = false;
+    scaleKnown_ = false;
+    for (auto& c : owner_.children_) c->transform_.ForgetShapeBelow();
 }
 
 Vec3 Transform::drawnScale() const {
@@ -56,13 +70,6 @@ Vec3 Transform::drawnScale() const {
         if (angles.y != 0.0f) s.x *= std::cos(angles.y * math::kDeg2Rad);
     }
     return s;
-}
-
-Vec3 Transform::eulerAngles() const {
-    Vec3 e = localEuler_;
-    for (Entity* p = owner_.parent_; p != nullptr; p = p->parent_)
-        e.z += p->transform_.localEuler_.z;
-    return e;
 }
 
 Vec3 Transform::position() const {
@@ -111,7 +118,7 @@ void Transform::SetEulerAngles(Vec3 world) {
     Transform* p = parent();
     localEuler_ = world;
     if (p != nullptr) localEuler_.z -= p->eulerAngles().z;
-    Touch();
+    TouchTurn();
 }
 
 namespace {
@@ -264,6 +271,7 @@ Behaviour* Entity::Attach(std::unique_ptr<Behaviour> behaviour) {
     Behaviour* raw = behaviour.get();
     raw->entity_ = this;
     behaviours_.push_back(std::move(behaviour));
+    ++behavioursVersion_;
     if (World::Exists()) {
         World::Get().OnBehaviourAttached(*raw);
         if (activeInHierarchy_) World::Get().OnBehaviourActivated(*raw);

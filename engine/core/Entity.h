@@ -40,7 +40,7 @@ class Transform {
     }
     void SetLocalEulerAngles(Vec3 e) {
         localEuler_ = e;
-        Touch();
+        TouchTurn();
     }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
@@ -59,9 +59,15 @@ class Transform {
     Vec3 position() const;
     void SetPosition(Vec3 world);
     // World Euler angles; only z composes through parents in this 2D engine.
-    Vec3 eulerAngles() const;
+    Vec3 eulerAngles() const {
+        if (!turnKnown_) WorkOutTurn();
+        return {localEuler_.x, localEuler_.y, turn_};
+    }
     void SetEulerAngles(Vec3 world);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        if (!scaleKnown_) WorkOutScale();
+        return scale_;
+    }
     // The scale a drawing uses: the lossy scale with turns about x and y (through the parent
     // chain) projected onto the plane, the height shrinking with the cosine of the x angle
     // and the width with that of the y angle, so a flip about either axis shows.
@@ -81,10 +87,24 @@ class Transform {
     friend class SceneLoader;
     friend class World;
     void Touch() { changedAt_ = ++clock_; }
-    void TouchScale() {
+    void TouchTurn() {
         Touch();
+        ForgetShapeBelow();
+    }
+    void TouchScale() {
+        TouchTurn();
         scaleChangedAt_ = changedAt_;
     }
+    // The world z turn and scale of this transform as last worked out through the parent
+    // chain. Moving a transform changes neither below it, so they stand until a turn, a
+    // scale or a parent changes on the way up: such a change forgets them in its subtree.
+    void WorkOutTurn() const;
+    void WorkOutScale() const;
+    void ForgetShapeBelow();
+    mutable bool turnKnown_ = false;
+    mutable bool scaleKnown_ = false;
+    mutable float turn_ = 0.0f;
+    mutable Vec3 scale_;
 
     Entity& owner_;
     Vec3 localPosition_;
@@ -139,6 +159,9 @@ class Entity final : public Object {
     Behaviour* Attach(std::unique_ptr<Behaviour> behaviour);
 
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    // Moves on whenever a behaviour joins or leaves: a search by type kept from an earlier
+    // version may be stale, one from this version only if what it found is going since.
+    std::uint64_t behavioursVersion() const { return behavioursVersion_; }
 
     template <class T>
     T* GetBehaviour() const {
@@ -199,6 +222,7 @@ class Entity final : public Object {
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Entity>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    std::uint64_t behavioursVersion_ = 0;
 };
 
 }  // namespace engine

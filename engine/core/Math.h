@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -106,6 +107,14 @@ inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
 }
 inline Color Lerp(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
+// The same float bit for bit: a zero of the other sign differs, a NaN may equal itself.
+// Writing a value that is the same bits again changes nothing a reader could see.
+inline bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+inline bool SameBits(Vec3 a, Vec3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 // Rotates v by the angle in degrees, counter-clockwise.
 inline Vec2 Rotate(Vec2 v, float degrees) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <string_view>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
@@ -334,9 +334,9 @@ class JsonFieldReader final : public FieldVisitor {
     void CheckUnknown(const std::string& owner) {
         if (object_ == nullptr) return;
         for (auto it = object_->begin(); it != object_->end(); ++it) {
-            if (IsComment(it.key()) || declared_.count(it.key()) != 0) continue;
+            if (IsComment(it.key()) || Declared(it.key())) continue;
             std::string known;
-            for (const auto& d : declaredOrder_) {
+            for (const auto& d : declared_) {
                 if (!known.empty()) known += ", ";
                 known += d;
             }
@@ -351,11 +351,12 @@ class JsonFieldReader final : public FieldVisitor {
             path = path_;
             return element_;
         }
-        const std::string key(name);
-        if (declared_.insert(key).second) declaredOrder_.push_back(key);
-        if (object_ == nullptr || !object_->contains(key)) return nullptr;
-        path = JsonPath(path_, key);
-        return &(*object_)[key];
+        if (!Declared(name)) declared_.emplace_back(name);
+        if (object_ == nullptr) return nullptr;
+        const auto it = object_->find(name);
+        if (it == object_->end()) return nullptr;
+        path = JsonPath(path_, name);
+        return &*it;
     }
     void OutOfSceneRange(const std::string& path) {
         loader_.Fail(path, std::string("expected numbers ") + kSceneNumberRange);
@@ -368,8 +369,12 @@ class JsonFieldReader final : public FieldVisitor {
     const Json* object_;
     std::string path_;
     const Json* element_;
-    std::set<std::string> declared_;
-    std::vector<std::string> declaredOrder_;
+    // The fields a behaviour has are few: a list searched in order of declaration is
+    // cheaper than a tree of them, and gives the order for the message.
+    bool Declared(std::string_view name) const {
+        return std::find(declared_.begin(), declared_.end(), name) != declared_.end();
+    }
+    std::vector<std::string> declared_;
 };
 
 void SceneLoader::Fail(const std::string& path, const std::string& what) {

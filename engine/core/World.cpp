@@ -663,6 +663,7 @@ void World::RunDestruction() {
             if (it != e.behaviours_.end()) {
                 std::unique_ptr<Behaviour> owned = std::move(*it);
                 e.behaviours_.erase(it);
+                ++e.behavioursVersion_;
                 if (owned->registered_) behaviours_[owned->registryIndex_] = nullptr;
                 if (owned->queuedForStart_)
                     std::replace(startQueue_.begin(), startQueue_.end(), b,

@@ -38,12 +38,31 @@ Vec2 Canvas::size() const {
     return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
 }
 
+bool Canvas::FittedTo(int width, int height) const {
+    using math::SameBits;
+    return fittedAt_ != 0 && width == fittedWidth_ && height == fittedHeight_ &&
+           SameBits(referenceResolution.x, fittedReference_.x) &&
+           SameBits(referenceResolution.y, fittedReference_.y) &&
+           SameBits(matchWidthOrHeight, fittedMatch_) && transform().UnchangedSince(fittedAt_);
+}
+
 void Canvas::Fit() {
+    // Fitted to the same screen with the same fields, over a transform nothing has moved since,
+    // the same sums would set the same values: leaving them keeps the change stamps still, so
+    // the world values worked out below the canvas stand.
+    const int width = Screen::width();
+    const int height = Screen::height();
+    if (FittedTo(width, height)) return;
     const float s = scaleFactor();
     Transform& t = transform();
     t.SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
     t.SetLocalScale({s, s, 1.0f});
-    t.SetPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.0f});
+    t.SetPosition({width * 0.5f, height * 0.5f, 0.0f});
+    fittedWidth_ = width;
+    fittedHeight_ = height;
+    fittedReference_ = referenceResolution;
+    fittedMatch_ = matchWidthOrHeight;
+    fittedAt_ = Transform::Now();
 }
 
 const std::vector<Canvas*>& Canvas::All() {

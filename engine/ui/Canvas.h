@@ -4,6 +4,7 @@
 // UI entities below it carry RectTransforms; their world positions are screen pixels.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -40,6 +41,13 @@ class Canvas : public Behaviour {
     std::uint64_t sequence() const { return live_.sequence(); }
 
   private:
+    // What the last fit was worked out from, and the change stamp after it.
+    bool FittedTo(int width, int height) const;
+    int fittedWidth_ = 0;
+    int fittedHeight_ = 0;
+    Vec2 fittedReference_;
+    float fittedMatch_ = 0.0f;
+    std::uint64_t fittedAt_ = 0;
     LiveList<Canvas>::Entry live_{this};  // its place among the live canvases
 };
 
