@@ -283,10 +283,18 @@ void PhysicsModule::SyncColliders() {
     lagging_.clear();
     bodiedShapes_.clear();
     triggers_.BeginStep();
+    // A collider's own transform is read at hand; the chain above it through the transform,
+    // which keeps its answer for the other colliders below the same parent.
+    const auto unchangedSince = [](const Collider2D& c, std::uint64_t since) {
+        const Entity& e = c.entity();
+        if (e.transform().changedAt() > since) return false;
+        const Entity* parent = e.parent();
+        return parent == nullptr || parent->transform().UnchangedSince(since);
+    };
     for (Collider2D* c : colliders_) {
         if (!Settled(*c)) {
             NoteShape(*c, SyncCollider(*c));
-        } else if (!c->transform().UnchangedSince(c->syncedAt_)) {
+        } else if (!unchangedSince(*c, c->syncedAt_)) {
             FollowPose(*c);
         } else if (c->laggingBody_) {
             // Still: its kept shape stands.
