@@ -140,5 +140,89 @@ TEST_F(PhysicsTest, AColliderJoinsABodyAddedLaterAndLeavesItWhenItGoes) {
     EXPECT_EQ(e->transform().position().y, y);
 }
 
+// The module lists its colliders by plain pointer: every way a collider goes must take it
+// off the list before it is freed, and the list must go on working for those that come next.
+TEST_F(PhysicsTest, EveryWayAColliderGoesTakesItOffTheStep) {
+    enum class Way {
+        DestroyCollider,
+        DestroyEntity,
+        DestroyParent,
+        DisableThenDestroy,
+        DestroyInTheFrameItCame,
+        UnloadItsScene,
+        TearDownTheWorld
+    };
+    const std::pair<Way, const char*> cases[] = {
+        {Way::DestroyCollider, "collider destroyed"},
+        {Way::DestroyEntity, "entity destroyed"},
+        {Way::DestroyParent, "parent destroyed"},
+        {Way::DisableThenDestroy, "disabled, then its entity destroyed"},
+        {Way::DestroyInTheFrameItCame, "destroyed in the frame it came"},
+        {Way::UnloadItsScene, "its scene unloaded"},
+        {Way::TearDownTheWorld, "the world torn down"}};
+    for (auto [way, name] : cases) {
+        SCOPED_TRACE(name);
+        Reset();
+        std::string error;
+        ASSERT_NE(world->LoadSceneFromJson(
+                      "Stay", nlohmann::ordered_json::parse(R"({"entities": []})"), error),
+                  nullptr)
+            << error;
+        ASSERT_NE(world->LoadSceneFromJson("Level", nlohmann::ordered_json::parse(R"({"entities": [
+            {"name": "Holder", "children": [
+                {"name": "Gone", "behaviours": [{"type": "BoxCollider2D", "fields": {"isTrigger": true}}]},
+                {"name": "Sibling", "transform": {"position": [9, 0]},
+                 "behaviours": [{"type": "BoxCollider2D"}]}]}]})"),
+                                           error),
+                  nullptr)
+            << error;
+        Entity* holder = world->FindEntity("Holder");
+        Entity* gone = world->FindEntity("Gone");
+        auto* collider = gone->GetBehaviour<BoxCollider2D>();
+        Entity* b = Make("B", Kind::Dynamic, false, {0.3f, 0.0f});
+        if (way == Way::DestroyInTheFrameItCame) {
+            world->Destroy(gone);
+        } else {
+            Frames(2);
+            ASSERT_EQ(Heard(b).Count("TriggerEnter:Gone"), 1);
+        }
+        switch (way) {
+            case Way::DestroyCollider:
+                world->Destroy(collider);
+                break;
+            case Way::DestroyEntity:
+                world->Destroy(gone);
+                break;
+            case Way::DestroyParent:
+                world->Destroy(holder);
+                break;
+            case Way::DisableThenDestroy:
+                collider->SetEnabled(false);
+                Frames(1);
+                world->Destroy(gone);
+                break;
+            case Way::UnloadItsScene:
+                world->UnloadSceneAsync("Level");
+                break;
+            case Way::TearDownTheWorld:
+                world.reset();
+                break;
+            case Way::DestroyInTheFrameItCame:
+                break;
+        }
+        if (way == Way::TearDownTheWorld) continue;
+        Frames(3);
+        EXPECT_EQ(Heard(b).Count("TriggerEnter:Gone"), 1);
+        EXPECT_EQ(Heard(b).Count("TriggerExit:Gone"), 1);
+        // B, and the sibling unless it went with the parent or the scene.
+        const bool siblingStays = way != Way::DestroyParent && way != Way::UnloadItsScene;
+        EXPECT_EQ(physics->bodyCount(), siblingStays ? 2 : 1);
+        // A collider made now, where the gone one was, is stepped like any other.
+        Make("Next", Kind::None, true, {0.0f, 0.0f});
+        Frames(2);
+        EXPECT_EQ(Heard(b).Count("TriggerEnter:Next"), 1);
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
