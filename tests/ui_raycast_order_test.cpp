@@ -52,6 +52,11 @@ engine::Entity& Find(engine::World& w, const char* name) {
     return *w.FindEntity(name);
 }
 
+template <class T>
+T& Part(engine::World& w, const char* name) {
+    return *Find(w, name).GetBehaviour<T>();
+}
+
 std::string HitAtCentre() {
     engine::Graphic* hit = engine::UIEventSystem::Raycast({270, 480});
     return hit != nullptr ? hit->entity().name() : "";
@@ -91,14 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"DialogSwitchedOff",
                    [](engine::World& w) { Find(w, "Dialog").SetActive(false); }, "Area"},
         ChangeCase{"PanelImageDisabled",
-                   [](engine::World& w) {
-                       Find(w, "Panel").GetBehaviour<engine::Image>()->SetEnabled(false);
-                   },
+                   [](engine::World& w) { Part<engine::Image>(w, "Panel").SetEnabled(false); },
                    "Area"},
-        ChangeCase{
-            "PanelImageDestroyed",
-            [](engine::World& w) { w.Destroy(Find(w, "Panel").GetBehaviour<engine::Image>()); },
-            "Area"},
+        ChangeCase{"PanelImageDestroyed",
+                   [](engine::World& w) { w.Destroy(&Part<engine::Image>(w, "Panel")); }, "Area"},
         ChangeCase{"DialogDestroyedAndGone",
                    [](engine::World& w) {
                        w.Destroy(&Find(w, "Dialog"));
@@ -137,24 +138,19 @@ INSTANTIATE_TEST_SUITE_P(
                    [](engine::World& w) {
                        Find(w, "Upper").SetActive(true);
                        EXPECT_EQ(HitAtCentre(), "Cover");
-                       Find(w, "Upper").GetBehaviour<engine::Canvas>()->sortingOrder = -1;
+                       Part<engine::Canvas>(w, "Upper").sortingOrder = -1;
                    },
                    "Panel"},
         ChangeCase{"LowerCanvasDisabled",
-                   [](engine::World& w) {
-                       Find(w, "Lower").GetBehaviour<engine::Canvas>()->SetEnabled(false);
-                   },
+                   [](engine::World& w) { Part<engine::Canvas>(w, "Lower").SetEnabled(false); },
                    ""},
-        ChangeCase{
-            "GroupLetsRaysThrough",
-            [](engine::World& w) {
-                Find(w, "Dialog").GetBehaviour<engine::CanvasGroup>()->SetBlocksRaycasts(false);
-            },
-            "Area"},
-        ChangeCase{"PanelNoRaycastTarget",
+        ChangeCase{"GroupLetsRaysThrough",
                    [](engine::World& w) {
-                       Find(w, "Panel").GetBehaviour<engine::Image>()->raycastTarget = false;
+                       Part<engine::CanvasGroup>(w, "Dialog").SetBlocksRaycasts(false);
                    },
+                   "Area"},
+        ChangeCase{"PanelNoRaycastTarget",
+                   [](engine::World& w) { Part<engine::Image>(w, "Panel").raycastTarget = false; },
                    "Area"}),
     [](const auto& info) { return std::string(info.param.name); });
 
