@@ -81,6 +81,7 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::Record(const char* call, const std::string& clip, bool loop) const {
+    if (!EventLog::Active()) return;  // sounds play often: build the fields only for a reader
     EventLog::Record("audio", call, {{"clip", clip}, {"loop", loop}, {"source", name()}});
 }
 

@@ -10,6 +10,7 @@ Behaviour::~Behaviour() = default;
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    Entity::TouchTree();
     if (entity_ == nullptr || !entity_->activeInHierarchy() || !World::Exists()) return;
     if (enabled) {
         World::Get().OnBehaviourActivated(*this);

@@ -144,6 +144,7 @@ void Transform::SetSiblingIndex(int index) {
     auto& list = SiblingsOf(owner_);
     const int from = siblingIndex();
     const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    Entity::TouchTree();
     auto moving = std::move(list[from]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(moving));
@@ -171,6 +172,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     if (!self) return;  // not placed anywhere yet: the loader places it
+    Entity::TouchTree();
 
     Scene* newScene = target != nullptr ? target->scene_ : oldScene;
     owner_.parent_ = target;
@@ -238,6 +240,7 @@ void Entity::CollectActiveChange(bool parentActive, std::vector<Entity*>& change
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    TouchTree();
     changed.push_back(this);
     for (auto& c : children_) c->CollectActiveChange(now, changed);
 }
@@ -272,6 +275,7 @@ Behaviour* Entity::Attach(std::unique_ptr<Behaviour> behaviour) {
     raw->entity_ = this;
     behaviours_.push_back(std::move(behaviour));
     ++behavioursVersion_;
+    TouchTree();
     if (World::Exists()) {
         World::Get().OnBehaviourAttached(*raw);
         if (activeInHierarchy_) World::Get().OnBehaviourActivated(*raw);

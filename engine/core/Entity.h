@@ -204,6 +204,12 @@ class Entity final : public Object {
     }
     Entity* root();
 
+    // Moves on whenever any entity joins, leaves or moves among its siblings, turns active or
+    // inactive, or gains or loses a behaviour, and whenever a behaviour is switched on or off
+    // or marked for destruction: a list built by walking the trees stands while it is still.
+    static std::uint64_t treeVersion() { return treeVersion_; }
+    static void TouchTree() { ++treeVersion_; }
+
   private:
     friend class Transform;
     friend class World;
@@ -223,6 +229,7 @@ class Entity final : public Object {
     std::vector<std::unique_ptr<Entity>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
     std::uint64_t behavioursVersion_ = 0;
+    inline static std::uint64_t treeVersion_ = 0;
 };
 
 }  // namespace engine

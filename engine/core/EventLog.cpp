@@ -31,6 +31,7 @@ double Seconds() {
 }  // namespace
 
 void EventLog::Record(std::string_view sdk, std::string_view call, const Json& fields) {
+    if (!Active()) return;
     Json record = Json::object();
     record["t"] = Seconds();
     record["sdk"] = std::string(sdk);
@@ -48,6 +49,12 @@ void EventLog::Record(std::string_view sdk, std::string_view call, const Json& f
     if (s.file.IsOpen())
         s.file.WriteLine(record.dump(-1, ' ', false, Json::error_handler_t::replace));
     s.listeners.Call(record);
+}
+
+bool EventLog::Active() {
+    EventLogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.file.IsOpen() || !s.listeners.Empty();
 }
 
 bool EventLog::OpenFile(const std::string& path) {

@@ -19,6 +19,10 @@ class EventLog {
     static void Record(std::string_view sdk, std::string_view call,
                        const Json& fields = Json::object());
 
+    // Whether a record would reach anyone (an open file or a listener): callers whose fields
+    // cost something to build skip them when nothing reads the record.
+    static bool Active();
+
     static bool OpenFile(const std::string& path);
     static void CloseFile();
     // Closes the file; false with ERROR set when a record could not be written (a full disk).

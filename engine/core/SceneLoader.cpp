@@ -614,6 +614,7 @@ std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::strin
                 raw->parent_ = e.get();
                 raw->transform_.TouchScale();
                 e->children_.push_back(std::move(child));
+                Entity::TouchTree();
             }
         }
     }

@@ -571,6 +571,7 @@ Entity* World::PlaceTree(std::unique_ptr<Entity> tree, Entity* parent) {
     entityTotal_ += AssignScene(*raw, scene);
     raw->parent_ = parent;
     raw->transform_.TouchScale();
+    Entity::TouchTree();
     if (parent != nullptr) {
         parent->children_.push_back(std::move(tree));
     } else {
@@ -615,6 +616,7 @@ void World::Destroy(Entity* entity, float delay) {
         timedDestroys_.emplace_back(gameTime_ + delay, Handle<Entity>(entity));
         return;
     }
+    Entity::TouchTree();
     std::vector<Entity*> stack{entity};
     while (!stack.empty()) {
         Entity* e = stack.back();
@@ -629,6 +631,7 @@ void World::Destroy(Entity* entity, float delay) {
 void World::Destroy(Behaviour* behaviour) {
     if (behaviour == nullptr || behaviour->IsDestroying()) return;
     behaviour->destroying_ = true;
+    Entity::TouchTree();
     behaviourDestroyQueue_.emplace_back(behaviour);
 }
 
@@ -664,6 +667,7 @@ void World::RunDestruction() {
                 std::unique_ptr<Behaviour> owned = std::move(*it);
                 e.behaviours_.erase(it);
                 ++e.behavioursVersion_;
+                Entity::TouchTree();
                 if (owned->registered_) behaviours_[owned->registryIndex_] = nullptr;
                 if (owned->queuedForStart_)
                     std::replace(startQueue_.begin(), startQueue_.end(), b,
@@ -683,6 +687,7 @@ void World::RunDestruction() {
             if (it == list.end()) continue;
             owned = std::move(*it);
             list.erase(it);
+            Entity::TouchTree();
             FreeEntity(std::move(owned));
         }
     }
@@ -705,6 +710,7 @@ void World::RunDestruction() {
 }
 
 void World::FreeEntity(std::unique_ptr<Entity> entity) {
+    Entity::TouchTree();
     // Disable first (while every part of the tree still exists), then destroy, then free.
     std::vector<Entity*> order;
     std::vector<Entity*> stack{entity.get()};
@@ -717,6 +723,7 @@ void World::FreeEntity(std::unique_ptr<Entity> entity) {
     for (Entity* e : order) {
         if (e->activeInHierarchy_) {
             e->activeInHierarchy_ = false;
+            Entity::TouchTree();
             for (auto& b : e->behaviours_) OnBehaviourDeactivated(*b);
         }
         for (auto& b : e->behaviours_) StopRoutinesOf(*b);
@@ -806,6 +813,7 @@ void World::DontDestroyOnLoad(Entity& entity) {
     if (it == from->roots_.end()) return;
     std::unique_ptr<Entity> owned = std::move(*it);
     from->roots_.erase(it);
+    Entity::TouchTree();
     AssignScene(*root, dontDestroy_.get());
     dontDestroy_->roots_.push_back(std::move(owned));
 }

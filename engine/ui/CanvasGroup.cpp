@@ -17,8 +17,11 @@ template <class Fn>
 void ForEachGroup(const Entity& entity, Fn&& fn) {
     for (const Entity* e = &entity; e != nullptr; e = e->parent()) {
         bool stop = false;
-        for (auto* g : e->GetBehaviours<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        // Over the behaviours in place: a list of the groups would be built for every entity
+        // on the way up at every tap.
+        for (const auto& b : e->behaviours()) {
+            const auto* g = As<CanvasGroup>(b.get());
+            if (g == nullptr || g->IsDestroying() || !g->enabled()) continue;
             fn(*g);
             stop = stop || g->ignoreParentGroups;
         }

@@ -33,19 +33,37 @@ Button* ButtonAbove(const Entity& entity) {
     return nullptr;
 }
 
+// The graphics of the last walk, with what they were built from: a walk gives the same list
+// while the canvases are the same in the same order and no tree has changed since.
+struct DrawOrderCache {
+    bool built = false;
+    std::uint64_t treeVersion = 0;
+    std::vector<Canvas*> canvases;
+    std::vector<Graphic*> graphics;
+};
+
+const std::vector<Graphic*>& CachedGraphicsInDrawOrder() {
+    static DrawOrderCache cache;
+    std::vector<Canvas*> canvases = Canvas::InDrawOrder();
+    for (Canvas* canvas : canvases) canvas->Fit();
+    if (cache.built && cache.treeVersion == Entity::treeVersion() && cache.canvases == canvases)
+        return cache.graphics;
+    cache.graphics.clear();
+    for (Canvas* canvas : canvases) Collect(canvas->entity(), true, cache.graphics);
+    cache.canvases = std::move(canvases);
+    cache.treeVersion = Entity::treeVersion();
+    cache.built = true;
+    return cache.graphics;
+}
+
 }  // namespace
 
 std::vector<Graphic*> UIEventSystem::GraphicsInDrawOrder() {
-    std::vector<Graphic*> out;
-    for (Canvas* canvas : Canvas::InDrawOrder()) {
-        canvas->Fit();
-        Collect(canvas->entity(), true, out);
-    }
-    return out;
+    return CachedGraphicsInDrawOrder();
 }
 
 Graphic* UIEventSystem::Raycast(Vec2 screen) {
-    const auto graphics = GraphicsInDrawOrder();
+    const auto& graphics = CachedGraphicsInDrawOrder();
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         if (TakesInput(**it) && (*it)->rectTransform()->ContainsScreenPoint(screen)) return *it;
     }
@@ -60,7 +78,7 @@ Button* UIEventSystem::ButtonAt(Vec2 screen) {
 }
 
 Button* UIEventSystem::TapControl() {
-    const auto graphics = GraphicsInDrawOrder();
+    const auto& graphics = CachedGraphicsInDrawOrder();
     // The topmost tap control that takes input now: a dialog's own control (its Retry) wins
     // over the game's tap-anywhere area under it.
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
