@@ -2,9 +2,9 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -110,8 +110,13 @@ inline Color Lerp(Color a, Color b, float t) {
 }
 // The same float bit for bit: a zero of the other sign differs, a NaN may equal itself.
 // Writing a value that is the same bits again changes nothing a reader could see.
+// (memcpy rather than std::bit_cast: the browser build's standard library has no bit_cast.)
 inline bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 inline bool SameBits(Vec3 a, Vec3 b) {
     return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
