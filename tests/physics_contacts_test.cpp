@@ -225,6 +225,7 @@ TEST_F(PhysicsTest, AShapePassingARowOfStillOnesMeetsEachExactlyOnce) {
         Entity* rowRoot = c.rowParent ? world->CreateEntity("Row") : nullptr;
         const float start = c.rowArrives ? 0.5f * kArrival : 0.0f;
         std::vector<Entity*> row;
+        row.reserve(5);
         for (int i = 0; i < 5; ++i) {
             row.push_back(Make("R" + std::to_string(i), Kind::None, c.rowTrigger,
                                {rowX[i] + start, 0.2f * static_cast<float>(i)}, rowRoot));
