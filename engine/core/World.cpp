@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -173,15 +174,20 @@ void World::CallHook(Behaviour& b, const char* hook, const std::function<void()>
     SafeCall(b, hook, fn);
 }
 
-void World::RunPhase(const char* phase, const std::function<void()>& fn) {
+template <class Fn>
+void World::RunPhase(const char* phase, Fn&& fn) {
     phase_ = phase;
     try {
         fn();
     } catch (const std::exception& e) {
-        // Hooks are guarded one by one; this catches what a module itself let through.
-        Log::Error(std::string("Frame ") + std::to_string(frameCount_) + ", " + phase + ": " +
-                   e.what());
+        PhaseFailed(phase, e);
     }
+}
+
+void World::PhaseFailed(const char* phase, const std::exception& e) {
+    // Hooks are guarded one by one; this catches what a module itself let through.
+    Log::Error(std::string("Frame ") + std::to_string(frameCount_) + ", " + phase + ": " +
+               e.what());
 }
 
 void World::Frame(float realDelta) {
@@ -338,14 +344,25 @@ void World::RunUpdates(bool late) {
     RunFrameHook(late ? kLateUpdateHook : kUpdateHook);
 }
 
+void World::CallFrameHook(Behaviour& b, FrameHook hook) {
+    switch (hook) {
+        case kFixedUpdateHook:
+            b.FixedUpdate();
+            break;
+        case kUpdateHook:
+            b.Update();
+            break;
+        default:
+            b.LateUpdate();
+            break;
+    }
+}
+
 void World::RunFrameHook(FrameHook hook) {
     static constexpr std::array<std::uint8_t, kFrameHooks> kLacks{
         Behaviour::kNoFixedUpdate, Behaviour::kNoUpdate, Behaviour::kNoLateUpdate};
     static constexpr std::array<const char*, kFrameHooks> kNames{"FixedUpdate", "Update",
                                                                  "LateUpdate"};
-    static constexpr std::array<void (Behaviour::*)(), kFrameHooks> kCalls{
-        &Behaviour::FixedUpdate, &Behaviour::Update, &Behaviour::LateUpdate};
-    const auto call = kCalls[hook];
     const std::uint8_t lacks = kLacks[hook];
     std::vector<std::size_t>& places = hookPlaces_[hook];
     if (hookPlacesStale_[hook]) {
@@ -362,7 +379,14 @@ void World::RunFrameHook(FrameHook hook) {
         Behaviour* b = behaviours_[places[k]];
         if (b == nullptr || (b->noHooks_ & lacks) != 0 || !b->started_ || !b->isActiveAndEnabled())
             continue;
-        SafeCall(*b, kNames[hook], [b, call] { (b->*call)(); });
+        // Guarded as SafeCall guards, written out here: this loop runs every hook of the frame.
+        try {
+            CallFrameHook(*b, hook);
+        } catch (const std::exception& e) {
+            HookFailed(*b, kNames[hook], e.what());
+        } catch (...) {
+            HookFailed(*b, kNames[hook], "unknown error");
+        }
         // The empty default marks itself: leave it out from the next pass on.
         if ((b->noHooks_ & lacks) != 0) hookPlacesStale_[hook] = true;
     }
@@ -865,10 +889,15 @@ void World::PostAfterRealtime(double seconds, std::function<void()> fn) {
 }
 
 void World::RunMainThreadQueue() {
-    std::deque<std::function<void()>> work;
+    // Most frames have nothing queued: an empty vector costs no allocation, as a deque would.
+    std::vector<std::function<void()>> work;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
-        work.swap(queue_);
+        if (!queue_.empty()) {
+            work.assign(std::make_move_iterator(queue_.begin()),
+                        std::make_move_iterator(queue_.end()));
+            queue_.clear();
+        }
     }
     for (auto& fn : work) {
         try {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -251,7 +252,10 @@ class World {
     struct PendingLoad;
 
     // Runs one phase of the frame; an error that escapes it is logged and the frame goes on.
-    void RunPhase(const char* phase, const std::function<void()>& fn);
+    // A template so that the twelve phases of a frame cost no wrapper each.
+    template <class Fn>
+    void RunPhase(const char* phase, Fn&& fn);
+    void PhaseFailed(const char* phase, const std::exception& e);
     void RunInput();
     void RunSceneLoads();
     void RunStarts();
@@ -260,6 +264,8 @@ class World {
     // One pass of a per-frame hook over the behaviours that may have their own, in order.
     enum FrameHook : std::uint8_t { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kFrameHooks };
     void RunFrameHook(FrameHook hook);
+    // The hook itself, called directly (no member pointer, no wrapper per call).
+    static void CallFrameHook(Behaviour& b, FrameHook hook);
     void RunRoutines(bool endOfFrame);
     void RunDelayedCalls();
     void RunDestruction();
