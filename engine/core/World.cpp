@@ -19,26 +19,6 @@ namespace engine {
 namespace {
 World* g_world = nullptr;
 
-// A hook's error, logged with the entity and the behaviour; the behaviour is switched off.
-void HookFailed(Behaviour& b, const char* hook, const char* what) {
-    Log::Error(std::string(b.TypeName()) + "." + hook + " on '" + b.entity().name() + "': " + what +
-               "; the behaviour is disabled");
-    b.SetEnabled(false);
-}
-
-// Hooks never let an error escape into the frame loop: it is logged with the entity and the
-// behaviour, and the behaviour is switched off so a broken one does not fail every frame.
-template <class Fn>
-void SafeCall(Behaviour& b, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        HookFailed(b, hook, e.what());
-    } catch (...) {
-        HookFailed(b, hook, "unknown error");
-    }
-}
-
 std::time_t DefaultStartDate() {
     std::tm tm{};
     tm.tm_year = 2026 - 1900;
@@ -170,8 +150,10 @@ void World::ReadBuildList() {
 
 // ---------------------------------------------------------------- the frame
 
-void World::CallHook(Behaviour& b, const char* hook, const std::function<void()>& fn) {
-    SafeCall(b, hook, fn);
+void World::HookFailed(Behaviour& b, const char* hook, const char* what) {
+    Log::Error(std::string(b.TypeName()) + "." + hook + " on '" + b.entity().name() + "': " + what +
+               "; the behaviour is disabled");
+    b.SetEnabled(false);
 }
 
 template <class Fn>
@@ -322,7 +304,7 @@ void World::RunStarts() {
             b->queuedForStart_ = false;
             if (b->started_ || b->IsDestroying() || !b->isActiveAndEnabled()) continue;
             b->started_ = true;
-            SafeCall(*b, "Start", [b] { b->Start(); });
+            CallHook(*b, "Start", [b] { b->Start(); });
         }
     }
 }
@@ -379,14 +361,7 @@ void World::RunFrameHook(FrameHook hook) {
         Behaviour* b = behaviours_[places[k]];
         if (b == nullptr || (b->noHooks_ & lacks) != 0 || !b->started_ || !b->isActiveAndEnabled())
             continue;
-        // Guarded as SafeCall guards, written out here: this loop runs every hook of the frame.
-        try {
-            CallFrameHook(*b, hook);
-        } catch (const std::exception& e) {
-            HookFailed(*b, kNames[hook], e.what());
-        } catch (...) {
-            HookFailed(*b, kNames[hook], "unknown error");
-        }
+        CallHook(*b, kNames[hook], [b, hook] { CallFrameHook(*b, hook); });
         // The empty default marks itself: leave it out from the next pass on.
         if ((b->noHooks_ & lacks) != 0) hookPlacesStale_[hook] = true;
     }
@@ -508,7 +483,7 @@ void World::RunDelayedCalls() {
         d.cancelled = true;
         auto call = std::move(d.call);
         Behaviour* owner = d.owner.get();
-        SafeCall(*owner, "Invoke", call);
+        CallHook(*owner, "Invoke", call);
     }
     std::erase_if(delayedCalls_, [](const auto& d) { return d->cancelled; });
 }
@@ -528,12 +503,12 @@ void World::OnBehaviourActivated(Behaviour& b) {
     if (b.IsDestroying()) return;
     if (!b.awoken_) {
         b.awoken_ = true;
-        SafeCall(b, "Awake", [&b] { b.Awake(); });
+        CallHook(b, "Awake", [&b] { b.Awake(); });
     }
     if (!b.isActiveAndEnabled() || b.IsDestroying()) return;
     if (!b.enableDelivered_) {
         b.enableDelivered_ = true;
-        SafeCall(b, "OnEnable", [&b] { b.OnEnable(); });
+        CallHook(b, "OnEnable", [&b] { b.OnEnable(); });
     }
     if (!b.started_ && !b.queuedForStart_) {
         b.queuedForStart_ = true;
@@ -544,7 +519,7 @@ void World::OnBehaviourActivated(Behaviour& b) {
 void World::OnBehaviourDeactivated(Behaviour& b) {
     if (!b.enableDelivered_) return;
     b.enableDelivered_ = false;
-    SafeCall(b, "OnDisable", [&b] { b.OnDisable(); });
+    CallHook(b, "OnDisable", [&b] { b.OnDisable(); });
 }
 
 void World::OnEntityDeactivated(Entity& e) {
@@ -682,7 +657,7 @@ void World::RunDestruction() {
             if (b == nullptr) continue;
             OnBehaviourDeactivated(*b);
             StopRoutinesOf(*b);
-            if (b->awoken_) SafeCall(*b, "OnDestroy", [b] { b->OnDestroy(); });
+            if (b->awoken_) CallHook(*b, "OnDestroy", [b] { b->OnDestroy(); });
             for (auto& m : modules_) m->OnBehaviourDestroyed(*b);
             Entity& e = b->entity();
             auto it = std::find_if(e.behaviours_.begin(), e.behaviours_.end(),
@@ -754,7 +729,7 @@ void World::FreeEntity(std::unique_ptr<Entity> entity) {
     }
     for (Entity* e : order) {
         for (auto& b : e->behaviours_) {
-            if (b->awoken_) SafeCall(*b, "OnDestroy", [&b] { b->OnDestroy(); });
+            if (b->awoken_) CallHook(*b, "OnDestroy", [&b] { b->OnDestroy(); });
         }
     }
     for (Entity* e : order) {
@@ -939,7 +914,7 @@ void World::SetApplicationPaused(bool paused) {
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (b == nullptr || !b->isActiveAndEnabled()) continue;
-        SafeCall(*b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
+        CallHook(*b, "OnApplicationPause", [b, paused] { b->OnApplicationPause(paused); });
     }
 }
 

@@ -243,7 +243,20 @@ class World {
     // Drops every reference the world and its modules keep to B (B is being freed).
     void ForgetBehaviour(Behaviour& b);
     // Runs one hook of B; an error it throws is logged and disables B (modules' hooks use it).
-    static void CallHook(Behaviour& b, const char* hook, const std::function<void()>& fn);
+    // Hooks never let an error escape into the frame loop, and a broken behaviour does not
+    // fail every frame. Inline: the frame calls it for every hook it runs.
+    template <class Fn>
+    static void CallHook(Behaviour& b, const char* hook, Fn&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            HookFailed(b, hook, e.what());
+        } catch (...) {
+            HookFailed(b, hook, "unknown error");
+        }
+    }
+    // Logs a hook's error with the entity and the behaviour, and switches the behaviour off.
+    static void HookFailed(Behaviour& b, const char* hook, const char* what);
 
   private:
     struct RoutineEntry;

@@ -1,6 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
@@ -17,21 +18,44 @@ Vec2 VelocityOf(b2Fixture* fixture) {
 }
 
 // The behaviours that hear about a collider's contacts: those of its entity and, when the
-// collider sits below its body, those of the body's entity.
-std::vector<Handle<Behaviour>> Listeners(Collider2D& collider) {
-    std::vector<Handle<Behaviour>> out;
-    for (auto& b : collider.entity().behaviours()) out.emplace_back(b.get());
-    if (Rigidbody2D* rb = collider.attachedRigidbody();
-        rb != nullptr && &rb->entity() != &collider.entity()) {
-        for (auto& b : rb->entity().behaviours()) out.emplace_back(b.get());
+// collider sits below its body, those of the body's entity. Taken before any of them is told,
+// so what the hooks add or destroy changes nothing of this delivery; the first few are kept
+// in place, since a delivery happens for every contact that begins or ends.
+class Listeners {
+  public:
+    explicit Listeners(Collider2D& collider) {
+        Take(collider.entity());
+        if (Rigidbody2D* rb = collider.attachedRigidbody();
+            rb != nullptr && &rb->entity() != &collider.entity()) {
+            Take(rb->entity());
+        }
     }
-    return out;
-}
+    std::size_t size() const { return count_; }
+    Behaviour* operator[](std::size_t i) const {
+        return i < kInPlace ? inPlace_[i].get() : more_[i - kInPlace].get();
+    }
+
+  private:
+    static constexpr std::size_t kInPlace = 8;
+    void Take(const Entity& entity) {
+        for (const auto& b : entity.behaviours()) {
+            if (count_ < kInPlace) {
+                inPlace_[count_].Reset(b.get());
+            } else {
+                more_.emplace_back(b.get());
+            }
+            ++count_;
+        }
+    }
+    std::array<Handle<Behaviour>, kInPlace> inPlace_;
+    std::vector<Handle<Behaviour>> more_;
+    std::size_t count_ = 0;
+};
 
 enum class Hook { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
 
-// Tells SELF's side that it met (or left) OTHER.
-void Tell(Collider2D& self, Collider2D& other, Hook hook, const std::vector<ContactPoint2D>& points,
+// Tells SELF's side that it met (or left) OTHER. POINTS become the collision's contacts.
+void Tell(Collider2D& self, Collider2D& other, Hook hook, std::vector<ContactPoint2D> points,
           Vec2 selfVelocity, Vec2 otherVelocity) {
     Collision2D collision;
     if (hook == Hook::CollisionEnter || hook == Hook::CollisionExit) {
@@ -40,12 +64,13 @@ void Tell(Collider2D& self, Collider2D& other, Hook hook, const std::vector<Cont
         collision.rigidbody = other.attachedRigidbody();
         collision.otherRigidbody = self.attachedRigidbody();
         collision.entity = &other.entity();
-        collision.contacts = points;
+        collision.contacts = std::move(points);
         collision.relativeVelocity = otherVelocity - selfVelocity;
     }
     Handle<Collider2D> otherHandle(other);
-    for (auto& h : Listeners(self)) {
-        Behaviour* b = h.get();
+    const Listeners listeners(self);
+    for (std::size_t i = 0; i < listeners.size(); ++i) {
+        Behaviour* b = listeners[i];
         if (b == nullptr || !b->isActiveAndEnabled() || !otherHandle) continue;
         switch (hook) {
             case Hook::TriggerEnter:
@@ -192,7 +217,8 @@ void ContactTracker::Enter(const Key& key) {
     Collider2D* b = pair.b.get();
     if (a == nullptr || b == nullptr) return;
     const bool trigger = pair.trigger;
-    const auto points = pair.points;
+    // Copied before any hook runs: the hooks may end the pair. Triggers have no points.
+    std::vector<ContactPoint2D> points = trigger ? std::vector<ContactPoint2D>{} : pair.points;
     const Vec2 va = pair.velocityA;
     const Vec2 vb = pair.velocityB;
     Handle<Collider2D> ha(a), hb(b);
@@ -200,7 +226,7 @@ void ContactTracker::Enter(const Key& key) {
     Tell(*a, *b, trigger ? Hook::TriggerEnter : Hook::CollisionEnter, Flipped(points), va, vb);
     // The first side may have ended the contact (disabled or destroyed a collider).
     if (!ha || !hb || pairs_.find(key) == pairs_.end()) return;
-    Tell(*b, *a, trigger ? Hook::TriggerEnter : Hook::CollisionEnter, points, vb, va);
+    Tell(*b, *a, trigger ? Hook::TriggerEnter : Hook::CollisionEnter, std::move(points), vb, va);
 }
 
 void ContactTracker::Exit(Pair pair) {

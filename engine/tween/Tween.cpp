@@ -15,10 +15,7 @@ struct TweenDefaults {
 
 std::unique_ptr<TweenData> Make(const Object* target, float duration) {
     auto t = std::make_unique<TweenData>();
-    if (target != nullptr) {
-        t->hasTarget = true;
-        t->target.Reset(const_cast<Object*>(target));
-    }
+    if (target != nullptr) t->SetTarget(*target);
     t->duration = duration;
     t->ease = RunState<TweenDefaults>().ease;
     return t;
@@ -112,10 +109,7 @@ TweenHandle& TweenHandle::SetUpdate(bool useRealTime) {
     return Change(*this, [&](TweenData& t) { t.realTime = useRealTime; });
 }
 TweenHandle& TweenHandle::SetTarget(const Object& target) {
-    return Change(*this, [&](TweenData& t) {
-        t.hasTarget = true;
-        t.target.Reset(const_cast<Object*>(&target));
-    });
+    return Change(*this, [&](TweenData& t) { t.SetTarget(target); });
 }
 
 // --- the builders ---

@@ -22,18 +22,26 @@ TweenModule& TweenModule::Install(World& world) {
     return *world.AddModule(std::make_unique<TweenModule>());
 }
 
+void TweenData::SetTarget(const Object& object) {
+    hasTarget = true;
+    target.Reset(const_cast<Object*>(&object));
+    targetBehaviour = dynamic_cast<const Behaviour*>(&object);
+}
+
 TweenHandle TweenModule::Add(std::unique_ptr<TweenData> tween) {
     tween->id = nextId_++;
     const TweenHandle handle(tween->id);
-    byId_[tween->id] = tween.get();
     tweens_.push_back(std::move(tween));
     return handle;
 }
 
 TweenData* TweenModule::Get(std::uint64_t id) {
-    auto it = byId_.find(id);
-    if (it == byId_.end() || it->second->dead || TargetGone(*it->second)) return nullptr;
-    return it->second;
+    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
+                               [](const auto& t, std::uint64_t key) { return t->id < key; });
+    if (it == tweens_.end() || (*it)->id != id) return nullptr;
+    TweenData* t = it->get();
+    if (t->dead || TargetGone(*t)) return nullptr;
+    return t;
 }
 
 void TweenModule::Kill(std::uint64_t id, bool complete) {
@@ -78,24 +86,29 @@ void TweenModule::Tweens() {
         TweenData& t = *tweens_[i];
         if (t.dead) continue;
         if (TargetGone(t)) {
-            t.dead = true;  // quietly
+            Bury(t);  // quietly
             continue;
         }
         Advance(t, t.realTime ? world.unscaledDeltaTime() : world.deltaTime());
     }
-    Purge();
+    if (anyDead_) Purge();
 }
 
 void TweenModule::OnEntityDestroyed(Entity& entity) {
     for (auto& t : tweens_) {
-        if (Targets(*t, entity)) t->dead = true;
+        if (Targets(*t, entity)) Bury(*t);
     }
 }
 
 void TweenModule::OnBehaviourDestroyed(Behaviour& behaviour) {
     for (auto& t : tweens_) {
-        if (t->hasTarget && t->target.get() == &behaviour) t->dead = true;
+        if (t->hasTarget && t->target.get() == &behaviour) Bury(*t);
     }
+}
+
+void TweenModule::Bury(TweenData& t) {
+    t.dead = true;
+    anyDead_ = true;
 }
 
 void TweenModule::Advance(TweenData& t, float dt) {
@@ -112,7 +125,8 @@ void TweenModule::Advance(TweenData& t, float dt) {
         Finish(t, true);
         return;
     }
-    const int cycle = static_cast<int>(std::floor(t.elapsed / t.duration));
+    // elapsed and duration are positive here, so truncating is flooring.
+    const int cycle = static_cast<int>(t.elapsed / t.duration);
     const float progress =
         static_cast<float>((t.elapsed - static_cast<double>(cycle) * t.duration) / t.duration);
     if (t.components > 0) t.set(ValueAt(t, cycle, progress));
@@ -157,7 +171,7 @@ TweenValues TweenModule::EndValue(const TweenData& t) const {
 
 void TweenModule::Finish(TweenData& t, bool complete) {
     if (t.dead) return;
-    t.dead = true;
+    Bury(t);
     if (!complete) return;
     if (t.components > 0) {
         if (!t.started) Start(t);
@@ -179,14 +193,11 @@ bool TweenModule::Targets(const TweenData& t, const Object& target) const {
     if (!t.hasTarget) return false;
     const Object* o = t.target.get();
     if (o == &target) return true;
-    const auto* b = dynamic_cast<const Behaviour*>(o);
-    return b != nullptr && &b->entity() == &target;
+    return o != nullptr && t.targetBehaviour != nullptr && &t.targetBehaviour->entity() == &target;
 }
 
 void TweenModule::Purge() {
-    for (auto& t : tweens_) {
-        if (t->dead) byId_.erase(t->id);
-    }
+    anyDead_ = false;
     std::erase_if(tweens_, [](const auto& t) { return t->dead; });
 }
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -20,6 +19,10 @@ struct TweenData {
     std::uint64_t id = 0;
     bool hasTarget = false;
     Handle<Object> target;
+    // The target as a behaviour (none when it is an entity), found once when it is named, so
+    // that asking whether an entity's tweens include this one costs no cast per tween.
+    const Behaviour* targetBehaviour = nullptr;
+    void SetTarget(const Object& object);
 
     int components = 0;  // 0: a delayed call, which only waits and completes
     std::function<TweenValues()> get;
@@ -69,11 +72,14 @@ class TweenModule final : public WorldModule {
     void Finish(TweenData& t, bool complete);
     bool TargetGone(const TweenData& t) const;
     bool Targets(const TweenData& t, const Object& target) const;
+    // Marks T dead (it is dropped at the end of the next tween phase).
+    void Bury(TweenData& t);
     void Purge();
 
+    // In the order they were added, so in rising id: Get finds one by a binary search.
     std::vector<std::unique_ptr<TweenData>> tweens_;
-    std::unordered_map<std::uint64_t, TweenData*> byId_;
     std::uint64_t nextId_ = 1;
+    bool anyDead_ = false;  // some tween died since the last purge
 };
 
 }  // namespace engine
