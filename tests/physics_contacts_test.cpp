@@ -385,6 +385,52 @@ TEST_F(PhysicsTest, ContactsEndWhenAColliderIsDisabledDeactivatedOrDestroyed) {
     }
 }
 
+// Switches another listener off and adds one more when it hears of a contact.
+class ListenerMeddler : public Behaviour {
+    ENGINE_TYPE("Test.ListenerMeddler")
+  public:
+    Behaviour* switchOff = nullptr;
+    ContactRecorder* added = nullptr;
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        (void)c;
+        switchOff->SetEnabled(false);
+        added = entity().AddBehaviour<ContactRecorder>();
+    }
+};
+ENGINE_REGISTER(ListenerMeddler);
+
+// The listeners of a contact are those its entity had when the delivery began, however many,
+// in their order; one switched off before its turn is skipped, one added is told from the
+// next delivery on.
+TEST_F(PhysicsTest, EveryListenerOfAManyBehaviourEntityHearsInOrderAsTheyChange) {
+    Entity* a = Make("A", Kind::None, false, {0.0f, 0.0f});
+    auto* meddler = a->AddBehaviour<ListenerMeddler>();
+    std::vector<ContactRecorder*> more;
+    for (int i = 0; i < 11; ++i) more.push_back(a->AddBehaviour<ContactRecorder>());
+    meddler->switchOff = more[6];
+    Entity* b = Make("B", Kind::Dynamic, false, {0.5f, 0.0f});
+    Frames(2);
+
+    ASSERT_NE(meddler->added, nullptr);
+    EXPECT_TRUE(meddler->added->heard.empty());
+    EXPECT_TRUE(more[6]->heard.empty());
+    EXPECT_EQ(Heard(a).heard, std::vector<std::string>{"CollisionEnter:B"});
+    for (std::size_t i = 0; i < more.size(); ++i) {
+        if (i == 6) continue;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(more[i]->heard, std::vector<std::string>{"CollisionEnter:B"});
+        ASSERT_EQ(more[i]->collisions.size(), 1u);
+        EXPECT_FALSE(more[i]->collisions[0].contacts.empty()) << "each is told where they touch";
+    }
+    EXPECT_EQ(Heard(b).heard, std::vector<std::string>{"CollisionEnter:A"});
+
+    b->transform().SetPosition({10.0f, 0.0f, 0.0f});
+    Frames(2);
+    EXPECT_EQ(meddler->added->heard, std::vector<std::string>{"CollisionExit:B"});
+    EXPECT_EQ(more.back()->heard,
+              (std::vector<std::string>{"CollisionEnter:B", "CollisionExit:B"}));
+}
+
 TEST_F(PhysicsTest, ReenablingAColliderEntersAgain) {
     Entity* a = Make("A", Kind::None, true, {0.0f, 0.0f});
     Entity* b = Make("B", Kind::Kinematic, false, {0.3f, 0.0f});

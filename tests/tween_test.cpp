@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -265,6 +267,45 @@ TEST_F(TweenTest, CompletionsMayStartAndKillTweens) {
     EXPECT_FLOAT_EQ(X(), 1.0f);
     Seconds(0.5f);
     EXPECT_NEAR(X(), 0.0f, 1e-4f);
+}
+
+// Handles keep naming their own tween while others die and are dropped around them, and a
+// tween may kill itself or a newer one from its completion.
+TEST_F(TweenTest, HandlesNameTheirTweenAsOthersDieAroundThem) {
+    std::vector<TweenHandle> handles;
+    std::vector<Entity*> things;
+    for (int i = 0; i < 6; ++i) {
+        things.push_back(world->CreateEntity("T" + std::to_string(i)));
+        handles.push_back(Tween::MoveX(*things.back(), 1.0f, 1.0f));
+    }
+    int completions = 0;
+    TweenHandle self;
+    TweenHandle younger;
+    self = Tween::MoveX(*entity, 1.0f, 0.25f).OnComplete([&] {
+        ++completions;
+        self.Kill(true);  // already finishing: no second completion
+        younger = Tween::MoveY(*entity, 1.0f, 1.0f);
+        younger.Kill();
+    });
+    handles[1].Kill();
+    handles[4].Kill();
+    Seconds(0.5f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(self.IsActive());
+    EXPECT_FALSE(younger.IsActive());
+    EXPECT_EQ(entity->transform().position().y, 0.0f);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(handles[i].IsActive(), i != 1 && i != 4);
+    }
+    // A setter through a surviving handle reaches that tween alone.
+    handles[3].SetLoops(2, LoopType::Yoyo);
+    Seconds(0.5f);
+    for (int i : {0, 2, 5}) EXPECT_FLOAT_EQ(things[i]->transform().position().x, 1.0f);
+    EXPECT_TRUE(handles[3].IsActive());
+    Seconds(1.0f);
+    EXPECT_NEAR(things[3]->transform().position().x, 0.0f, 1e-4f) << "back after the yoyo";
+    EXPECT_FALSE(handles[3].IsActive());
 }
 
 }  // namespace

@@ -109,6 +109,10 @@ std::size_t World::NextStateSlot() {
     static std::atomic<std::size_t> next{0};
     return next++;
 }
+std::size_t World::NextModuleSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 World& World::Get() {
     return *g_world;

@@ -197,14 +197,29 @@ class World {
     M* AddModule(std::unique_ptr<M> module) {
         M* raw = module.get();
         modules_.push_back(std::move(module));
+        foundModules_.clear();
         return raw;
     }
     template <class M>
     M* GetModule() const {
+        // Game code looks its modules up many times a frame: the answer for each type is kept
+        // (one slot per type, as for run state) until a module is added. A world being torn
+        // down frees its modules one by one, so it always searches.
+        static const std::size_t slot = NextModuleSlot();
+        if (slot < foundModules_.size() && foundModules_[slot].known && !tearingDown_)
+            return static_cast<M*>(foundModules_[slot].module);
+        M* found = nullptr;
         for (auto& m : modules_) {
-            if (auto* t = As<M>(m.get())) return t;
+            if (auto* t = As<M>(m.get())) {
+                found = t;
+                break;
+            }
         }
-        return nullptr;
+        if (!tearingDown_) {
+            if (slot >= foundModules_.size()) foundModules_.resize(slot + 1);
+            foundModules_[slot] = {static_cast<void*>(found), true};
+        }
+        return found;
     }
 
     // --- run state ---
@@ -351,6 +366,13 @@ class World {
     std::uint64_t timerSequence_ = 0;
 
     std::vector<std::unique_ptr<WorldModule>> modules_;
+    // What GetModule found for each module type (by slot), or that it found none.
+    struct FoundModule {
+        void* module = nullptr;
+        bool known = false;
+    };
+    static std::size_t NextModuleSlot();
+    mutable std::vector<FoundModule> foundModules_;
     std::vector<std::pair<std::string, std::function<Json()>>> dumpSections_;
     // Run state by slot (one slot per type, numbered for the process: a type registry, so a
     // lookup is one index), and the slots in the order they were made (freed in reverse).
