@@ -320,36 +320,28 @@ void World::RunFixedSteps() {
     while (fixedAccumulator_ + 1e-9 >= step && steps < 8) {
         fixedAccumulator_ -= step;
         ++steps;
-        RunFrameHook(kFixedUpdateHook);
+        RunFrameHook<kFixedUpdateHook>();
         for (auto& m : modules_) m->FixedStep(static_cast<float>(step));
     }
     if (steps == 8) fixedAccumulator_ = 0.0;  // never spiral: drop what a slow frame owes
 }
 
 void World::RunUpdates(bool late) {
-    RunFrameHook(late ? kLateUpdateHook : kUpdateHook);
-}
-
-void World::CallFrameHook(Behaviour& b, FrameHook hook) {
-    switch (hook) {
-        case kFixedUpdateHook:
-            b.FixedUpdate();
-            break;
-        case kUpdateHook:
-            b.Update();
-            break;
-        default:
-            b.LateUpdate();
-            break;
+    if (late) {
+        RunFrameHook<kLateUpdateHook>();
+    } else {
+        RunFrameHook<kUpdateHook>();
     }
 }
 
-void World::RunFrameHook(FrameHook hook) {
+template <World::FrameHook Hook>
+void World::RunFrameHook() {
     static constexpr std::array<std::uint8_t, kFrameHooks> kLacks{
         Behaviour::kNoFixedUpdate, Behaviour::kNoUpdate, Behaviour::kNoLateUpdate};
     static constexpr std::array<const char*, kFrameHooks> kNames{"FixedUpdate", "Update",
                                                                  "LateUpdate"};
-    const std::uint8_t lacks = kLacks[hook];
+    constexpr FrameHook hook = Hook;
+    constexpr std::uint8_t lacks = kLacks[hook];
     std::vector<std::size_t>& places = hookPlaces_[hook];
     if (hookPlacesStale_[hook]) {
         places.clear();
@@ -365,7 +357,16 @@ void World::RunFrameHook(FrameHook hook) {
         Behaviour* b = behaviours_[places[k]];
         if (b == nullptr || (b->noHooks_ & lacks) != 0 || !b->started_ || !b->isActiveAndEnabled())
             continue;
-        CallHook(*b, kNames[hook], [b, hook] { CallFrameHook(*b, hook); });
+        // Called directly: no member pointer, no wrapper per call.
+        CallHook(*b, kNames[hook], [b] {
+            if constexpr (Hook == kFixedUpdateHook) {
+                b->FixedUpdate();
+            } else if constexpr (Hook == kUpdateHook) {
+                b->Update();
+            } else {
+                b->LateUpdate();
+            }
+        });
         // The empty default marks itself: leave it out from the next pass on.
         if ((b->noHooks_ & lacks) != 0) hookPlacesStale_[hook] = true;
     }

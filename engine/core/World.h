@@ -291,9 +291,8 @@ class World {
     void RunUpdates(bool late);
     // One pass of a per-frame hook over the behaviours that may have their own, in order.
     enum FrameHook : std::uint8_t { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kFrameHooks };
-    void RunFrameHook(FrameHook hook);
-    // The hook itself, called directly (no member pointer, no wrapper per call).
-    static void CallFrameHook(Behaviour& b, FrameHook hook);
+    template <FrameHook Hook>
+    void RunFrameHook();
     void RunRoutines(bool endOfFrame);
     void RunDelayedCalls();
     void RunDestruction();
