@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/TypeTest.h"
 
 namespace engine {
 namespace {
@@ -25,7 +26,7 @@ TweenModule& TweenModule::Install(World& world) {
 void TweenData::SetTarget(const Object& object) {
     hasTarget = true;
     target.Reset(const_cast<Object*>(&object));
-    targetBehaviour = dynamic_cast<const Behaviour*>(&object);
+    targetBehaviour = As<const Behaviour>(&object);
 }
 
 TweenHandle TweenModule::Add(std::unique_ptr<TweenData> tween) {
