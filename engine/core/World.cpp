@@ -858,6 +858,7 @@ Entity* World::FindEntity(const std::string& name) const {
 void World::Post(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(std::move(fn));
+    queued_.store(true, std::memory_order_release);
 }
 
 void World::PostAfterRealtime(double seconds, std::function<void()> fn) {
@@ -871,8 +872,10 @@ void World::PostAfterRealtime(double seconds, std::function<void()> fn) {
 void World::RunMainThreadQueue() {
     // Most frames have nothing queued: an empty vector costs no allocation, as a deque would.
     std::vector<std::function<void()>> work;
-    {
+    // The lock is only taken when something was posted.
+    if (queued_.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(queueMutex_);
+        queued_.store(false, std::memory_order_relaxed);
         if (!queue_.empty()) {
             work.assign(std::make_move_iterator(queue_.begin()),
                         std::make_move_iterator(queue_.end()));

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -361,6 +362,7 @@ class World {
 
     std::mutex queueMutex_;
     std::deque<std::function<void()>> queue_;
+    std::atomic<bool> queued_{false};  // something was posted since the queue was last taken
     std::vector<std::unique_ptr<Timer>> timers_;
     std::uint64_t timerSequence_ = 0;
 
