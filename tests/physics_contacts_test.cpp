@@ -405,8 +405,8 @@ ENGINE_REGISTER(ListenerMeddler);
 TEST_F(PhysicsTest, EveryListenerOfAManyBehaviourEntityHearsInOrderAsTheyChange) {
     Entity* a = Make("A", Kind::None, false, {0.0f, 0.0f});
     auto* meddler = a->AddBehaviour<ListenerMeddler>();
-    std::vector<ContactRecorder*> more;
-    for (int i = 0; i < 11; ++i) more.push_back(a->AddBehaviour<ContactRecorder>());
+    std::vector<ContactRecorder*> more(11);
+    for (auto& recorder : more) recorder = a->AddBehaviour<ContactRecorder>();
     meddler->switchOff = more[6];
     Entity* b = Make("B", Kind::Dynamic, false, {0.5f, 0.0f});
     Frames(2);
