@@ -17,8 +17,6 @@
 namespace engine {
 
 namespace {
-World* g_world = nullptr;
-
 std::time_t DefaultStartDate() {
     std::tm tm{};
     tm.tm_year = 2026 - 1900;
@@ -69,7 +67,7 @@ struct World::PendingLoad {
 
 World::World(WorldConfig config)
     : config_(std::move(config)), random_(config_.seed), assetsRoot_(config_.assetsDir) {
-    g_world = this;
+    current_ = this;
     // A new world reads its asset files afresh.
     Assets::ClearCache();
     startDate_ =
@@ -102,7 +100,7 @@ World::~World() {
         std::shared_ptr<void> last = std::move(state_[slot]);
         last.reset();
     }
-    if (g_world == this) g_world = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
 std::size_t World::NextStateSlot() {
@@ -112,13 +110,6 @@ std::size_t World::NextStateSlot() {
 std::size_t World::NextModuleSlot() {
     static std::atomic<std::size_t> next{0};
     return next++;
-}
-
-World& World::Get() {
-    return *g_world;
-}
-bool World::Exists() {
-    return g_world != nullptr;
 }
 
 std::time_t World::Now() const {

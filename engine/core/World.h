@@ -68,8 +68,9 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Get();
-    static bool Exists();
+    // The current world (the one made last and not yet freed). Inline: asked all over a frame.
+    static World& Get() { return *current_; }
+    static bool Exists() { return current_ != nullptr; }
 
     // --- the loop ---
     // Runs one frame. realDelta is the measured frame time (ignored when headless).
@@ -309,6 +310,7 @@ class World {
                       const std::string& file, std::string& error);
     void ReadBuildList();
 
+    static inline World* current_ = nullptr;
     WorldConfig config_;
     RandomState random_;
     std::string assetsRoot_;
