@@ -24,7 +24,6 @@ struct TemplatePlanCache {
     ~TemplatePlanCache() = default;
 
     bool reusable = false;
-    int builds = 0;
     std::shared_ptr<const TemplatePlan> plan;
     std::uint64_t generation = 0;  // the asset cache's when the plan was made
 };

@@ -719,7 +719,7 @@ std::unique_ptr<Entity> SceneLoader::BuildInstance(const Template& tmpl, std::st
     // Assets loaded for an older plan may have been dropped with the cache: record anew.
     cache.plan.reset();
     std::shared_ptr<TemplatePlan> plan;
-    if (cache.reusable && ++cache.builds >= 2) plan = std::make_shared<TemplatePlan>();
+    if (cache.reusable) plan = std::make_shared<TemplatePlan>();
     SceneLoader loader(Assets::PathOf(tmpl.file));
     loader.plan_ = plan.get();
     std::unique_ptr<Entity> e;

@@ -42,8 +42,8 @@ class SceneLoader {
     bool ResolveReferences();
 
     // A new tree of TMPL, or none with ERROR set (a tree built half way may come back with
-    // it, to be freed). A template read from a file is built from its JSON until it has been
-    // built twice; from then on the plan the second build recorded is replayed.
+    // it, to be freed). A template read from a file is built from its JSON once, recording a
+    // plan that every later instance replays while the assets it loaded stay cached.
     static std::unique_ptr<Entity> BuildInstance(const Template& tmpl, std::string& error);
     // Puts a built CHILD under PARENT, last of its children.
     static void AdoptChild(Entity& parent, std::unique_ptr<Entity> child);
