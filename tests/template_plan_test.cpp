@@ -87,7 +87,7 @@ TEST_F(TemplatePlanTest, EveryGameTemplateReplaysAsItsJsonBuildsIt) {
         SCOPED_TRACE(name);
         auto tmpl = Assets::Get<Template>(name);
         ASSERT_NE(tmpl, nullptr);
-        const Template fromJson = *tmpl;  // a copy keeps no plan: read from its JSON each time
+        Template fromJson = *tmpl;  // a copy keeps no plan: read from its JSON each time
         std::string error;
         auto read = SceneLoader::BuildInstance(fromJson, error);
         ASSERT_NE(read, nullptr) << error;
@@ -117,6 +117,7 @@ TEST_F(TemplatePlanFixtureTest, ALaterInstanceHasItsOwnReferencesAndItsTemplates
     // Ring alone, then inside RingPair (twice, the second changed by overrides), then alone.
     Entity* ringFirst = world->Instantiate(Assets::Ref<Template>("Ring"));
     std::vector<Entity*> pairs;
+    pairs.reserve(3);
     for (int i = 0; i < 3; ++i)
         pairs.push_back(world->Instantiate(Assets::Ref<Template>("RingPair")));
     Entity* ringLater = world->Instantiate(Assets::Ref<Template>("Ring"));

@@ -20,7 +20,14 @@ class TemplatePlan;
 struct TemplatePlanCache {
     TemplatePlanCache() = default;
     TemplatePlanCache(const TemplatePlanCache&) {}
-    TemplatePlanCache& operator=(const TemplatePlanCache&) { return *this; }
+    TemplatePlanCache& operator=(const TemplatePlanCache& other) {
+        if (this != &other) {
+            reusable = false;
+            plan.reset();
+            generation = 0;
+        }
+        return *this;
+    }
     ~TemplatePlanCache() = default;
 
     bool reusable = false;
