@@ -87,7 +87,8 @@ TEST_F(TemplatePlanTest, EveryGameTemplateReplaysAsItsJsonBuildsIt) {
         SCOPED_TRACE(name);
         auto tmpl = Assets::Get<Template>(name);
         ASSERT_NE(tmpl, nullptr);
-        Template fromJson = *tmpl;  // a copy keeps no plan: read from its JSON each time
+        // The same JSON without the plan: read from its JSON each time.
+        const Template fromJson{tmpl->name, tmpl->file, tmpl->root, {}};
         std::string error;
         auto read = SceneLoader::BuildInstance(fromJson, error);
         ASSERT_NE(read, nullptr) << error;
