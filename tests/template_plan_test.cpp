@@ -10,29 +10,14 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "tests/template_part.h"
 
 using namespace engine;
+using template_test::Child;
+using template_test::PartOf;
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-class Piece : public Behaviour {
-    ENGINE_TYPE("Test.Piece")
-  public:
-    int count = 0;
-    Vec2 size;
-    TemplateRef spawn;
-    Handle<Entity> target;
-    Handle<Piece> peer;
-    void VisitFields(FieldVisitor& v) override {
-        v.Field("count", count);
-        v.Field("size", size);
-        v.Field("spawn", spawn);
-        v.Field("target", target);
-        v.Field("peer", peer);
-    }
-};
-ENGINE_REGISTER(Piece);
 
 // What an instance is: its tree as the cloner writes it (references inside the tree by place,
 // outside ones by id) and the order its objects were made in, as ids counted from its first.
@@ -54,14 +39,6 @@ Json Describe(Entity& root) {
     for (std::uint64_t id : ids) order.push_back(id - first);
     out["made"] = std::move(order);
     return out;
-}
-
-Entity* Child(Entity* e, int i) {
-    return &e->transform().GetChild(i).entity();
-}
-
-Piece* PieceOf(Entity* e, int i = 0) {
-    return static_cast<Piece*>(e->behaviours().at(static_cast<std::size_t>(i)).get());
 }
 
 class TemplatePlanTest : public ::testing::Test {
@@ -115,73 +92,73 @@ class TemplatePlanFixtureTest : public TemplatePlanTest {
 };
 
 TEST_F(TemplatePlanFixtureTest, ALaterInstanceHasItsOwnReferencesAndItsTemplatesOverrides) {
-    // Ring alone, then inside RingPair (twice, the second changed by overrides), then alone.
-    Entity* ringFirst = world->Instantiate(Assets::Ref<Template>("Ring"));
-    std::vector<Entity*> pairs;
-    pairs.reserve(3);
+    // Hoop alone, then inside Group (twice, the second changed by overrides), then alone.
+    Entity* hoopFirst = world->Instantiate(Assets::Ref<Template>("Hoop"));
+    std::vector<Entity*> groups;
+    groups.reserve(3);
     for (int i = 0; i < 3; ++i)
-        pairs.push_back(world->Instantiate(Assets::Ref<Template>("RingPair")));
-    Entity* ringLater = world->Instantiate(Assets::Ref<Template>("Ring"));
-    ASSERT_NE(ringFirst, nullptr);
-    ASSERT_NE(ringLater, nullptr);
-    for (Entity* ring : {ringFirst, ringLater}) {
-        Entity* top = Child(ring, 0);
-        EXPECT_TRUE(top->activeSelf()) << "the overrides of RingPair stay its own";
-        EXPECT_EQ(PieceOf(top)->count, 2);
-        EXPECT_EQ(PieceOf(top)->target.get(), ring);
-        EXPECT_FLOAT_EQ(PieceOf(Child(ring, 1), 1)->size.y, 0.0f);
-        ASSERT_TRUE(PieceOf(ring)->spawn);
-        EXPECT_EQ(PieceOf(ring)->spawn->name, "Net");
+        groups.push_back(world->Instantiate(Assets::Ref<Template>("Group")));
+    Entity* hoopLater = world->Instantiate(Assets::Ref<Template>("Hoop"));
+    ASSERT_NE(hoopFirst, nullptr);
+    ASSERT_NE(hoopLater, nullptr);
+    for (Entity* hoop : {hoopFirst, hoopLater}) {
+        Entity* top = Child(hoop, 0);
+        EXPECT_TRUE(top->activeSelf()) << "the overrides of Group stay Group's";
+        EXPECT_EQ(PartOf(top)->count, 2);
+        EXPECT_EQ(PartOf(top)->target.get(), hoop);
+        EXPECT_FLOAT_EQ(PartOf(Child(hoop, 1), 1)->size.y, 0.0f);
+        ASSERT_TRUE(PartOf(hoop)->spawn);
+        EXPECT_EQ(PartOf(hoop)->spawn->name, "Net");
     }
-    for (Entity* pair : pairs) {
-        ASSERT_NE(pair, nullptr);
-        Entity* first = Child(pair, 0);
-        Entity* second = Child(pair, 1);
-        EXPECT_EQ(PieceOf(pair)->target.get(), second) << "its own second, not the first pair's";
-        EXPECT_EQ(PieceOf(Child(first, 0))->target.get(), first);
+    for (Entity* group : groups) {
+        ASSERT_NE(group, nullptr);
+        Entity* first = Child(group, 0);
+        Entity* second = Child(group, 1);
+        EXPECT_EQ(PartOf(group)->target.get(), second) << "its own second, not the first group's";
+        EXPECT_EQ(PartOf(Child(first, 0))->target.get(), first);
         EXPECT_TRUE(Child(first, 0)->activeSelf());
         EXPECT_FALSE(Child(second, 0)->activeSelf());
-        EXPECT_EQ(PieceOf(Child(second, 0))->count, 5);
-        EXPECT_EQ(PieceOf(Child(second, 0))->target.get(), Child(second, 1));
-        EXPECT_EQ(PieceOf(Child(second, 0))->peer.get(), PieceOf(Child(second, 1), 1));
-        EXPECT_FLOAT_EQ(PieceOf(Child(second, 1), 1)->size.y, 4.0f);
+        EXPECT_EQ(PartOf(Child(second, 0))->count, 5);
+        EXPECT_EQ(PartOf(Child(second, 0))->target.get(), Child(second, 1));
+        EXPECT_EQ(PartOf(Child(second, 0))->peer.get(), PartOf(Child(second, 1), 1));
+        EXPECT_FLOAT_EQ(PartOf(Child(second, 1), 1)->size.y, 4.0f);
         EXPECT_FLOAT_EQ(second->transform().localPosition().x, 2.0f);
     }
 }
 
 TEST_F(TemplatePlanFixtureTest, AnInstanceAfterTheCacheIsClearedHoldsTheAssetsLoadedAnew) {
-    auto ring = Assets::Ref<Template>("Ring");
-    world->Instantiate(ring);
-    Entity* before = world->Instantiate(ring);
+    auto hoop = Assets::Ref<Template>("Hoop");
+    world->Instantiate(hoop);
+    Entity* before = world->Instantiate(hoop);
     ASSERT_NE(before, nullptr);
-    const auto oldNet = PieceOf(before)->spawn.asset;
+    const auto oldNet = PartOf(before)->spawn.asset;
     Assets::ClearCache();
-    Entity* after = world->Instantiate(ring);
+    Entity* after = world->Instantiate(hoop);
     ASSERT_NE(after, nullptr);
     const auto newNet = Assets::Get<Template>("Net");
     ASSERT_NE(newNet, nullptr);
     EXPECT_NE(newNet, oldNet);
-    EXPECT_EQ(PieceOf(after)->spawn.asset, newNet);
-    EXPECT_EQ(world->Instantiate(ring)->name(), "Ring");
+    EXPECT_EQ(PartOf(after)->spawn.asset, newNet);
+    EXPECT_EQ(world->Instantiate(hoop)->name(), "Hoop");
 }
 
 TEST_F(TemplatePlanFixtureTest, AnEditedCopyOfATemplateIsBuiltFromItsOwnJson) {
-    auto ring = Assets::Get<Template>("Ring");
-    ASSERT_NE(ring, nullptr);
-    world->Instantiate(*ring);
-    Template copy = *ring;
+    auto hoop = Assets::Get<Template>("Hoop");
+    ASSERT_NE(hoop, nullptr);
+    world->Instantiate(*hoop);
+    Template copy = *hoop;
     copy.root["name"] = "Copy";
     copy.root["children"][0]["behaviours"][0]["fields"]["count"] = 8;
     for (int i = 0; i < 2; ++i) {
         Entity* e = world->Instantiate(copy);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->name(), "Copy");
-        EXPECT_EQ(PieceOf(Child(e, 0))->count, 8);
+        EXPECT_EQ(PartOf(Child(e, 0))->count, 8);
     }
-    Entity* original = world->Instantiate(*ring);
+    Entity* original = world->Instantiate(*hoop);
     ASSERT_NE(original, nullptr);
-    EXPECT_EQ(original->name(), "Ring");
-    EXPECT_EQ(PieceOf(Child(original, 0))->count, 2);
+    EXPECT_EQ(original->name(), "Hoop");
+    EXPECT_EQ(PartOf(Child(original, 0))->count, 2);
 }
 
 }  // namespace
