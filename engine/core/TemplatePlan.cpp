@@ -89,8 +89,12 @@ class TapeFieldReader final : public FieldVisitor {
 
 }  // namespace
 
-std::uint32_t TemplatePlan::IndexOf(const Object& o) const {
-    return indexes_.at(&o);
+std::uint32_t TemplatePlan::IndexOf(const Object& o) {
+    // An object the build made some other way cannot be made again by a replay.
+    const auto it = indexes_.find(&o);
+    if (it != indexes_.end()) return it->second;
+    refused_ = true;
+    return 0;
 }
 
 TemplatePlan::Step& TemplatePlan::Add(Step::Kind kind, const Object& o) {

@@ -108,7 +108,7 @@ class TemplatePlan {
         std::string text;
         const TypeRegistry::Factory* factory = nullptr;
     };
-    std::uint32_t IndexOf(const Object& o) const;
+    std::uint32_t IndexOf(const Object& o);
     Step& Add(Step::Kind kind, const Object& o);
 
     std::vector<Step> steps_;
