@@ -23,6 +23,9 @@ constexpr float kCoverHeight = 2.0f;
 // Room left at either end of what is gathered, well above any rounding of the sums that
 // decide which hoops matter, so that a hoop at the edge is gathered rather than missed.
 constexpr float kMargin = 0.5f;
+// How far a sliding hoop may be taken to have gone beyond what its slide moved, for each
+// unit of its distance from the origin: room for the rounding of the sums that placed it.
+constexpr float kSlack = 1e-4f;
 
 using Hoop = DunkHoopView::Hoop;
 
@@ -81,7 +84,7 @@ void DunkHoopView::Sync(const engine::Entity& root) {
         entry.group = child->GetBehaviour<GroupHole>();
         std::vector<DunkHole*> holes;
         child->GetBehavioursInChildren(holes, true);
-        for (DunkHole* hole : holes) entry.hoops.push_back({hole, {}, false});
+        for (DunkHole* hole : holes) entry.hoops.push_back({hole, nullptr, {}, false});
         groups_.push_back(std::move(entry));
     }
     groupsSpare_.clear();
@@ -94,8 +97,16 @@ void DunkHoopView::Sync(const engine::Entity& root) {
         const bool groupLive = group != nullptr && !group->IsDestroying();
         entry.moving = groupLive && group->isMoving;
         if (entry.moving) moving_.push_back(i);
+        const engine::Transform* slide = nullptr;
+        bool oneSlide = entry.moving;
         for (KeptHoop& kept : entry.hoops) {
             const DunkHole* hole = kept.handle.get();
+            kept.transform = hole != nullptr ? &hole->transform() : nullptr;
+            if (kept.transform != nullptr) {
+                const engine::Transform* parent = kept.transform->parent();
+                oneSlide = oneSlide && (slide == nullptr || slide == parent);
+                slide = parent;
+            }
             // What a search of the group's active tree finds: a hoop whose every entity up
             // to the group is active.
             kept.live = groupLive && hole != nullptr && !hole->IsDestroying() &&
@@ -108,6 +119,13 @@ void DunkHoopView::Sync(const engine::Entity& root) {
             const engine::Entity* boundary = hole->holeBoundary.get();
             kept.hoop.blocking = boundary != nullptr && boundary->activeInHierarchy();
         }
+        // The slide must hang right under the group, which keeps its place.
+        const bool underGroup =
+            oneSlide && slide != nullptr && slide->parent() == &group->transform();
+        entry.slide = underGroup ? slide : nullptr;
+        // After any change to the tree a moving group is read again before it is passed over.
+        entry.readAt = 0;
+        Span(entry);
     }
 }
 
@@ -117,36 +135,49 @@ void DunkHoopView::Place(Group& group) {
         if (const DunkHole* hole = kept.handle.get()) kept.hoop.rim = hole->transform().position();
     }
     group.placed = true;
+    if (group.slide != nullptr) {
+        group.slideAt = group.slide->localPosition();
+        group.slideTurn = group.slide->localEulerAngles();
+        group.slideScale = group.slide->localScale();
+        const engine::Vec3 scale = group.slide->parent()->lossyScale();
+        group.stretch = std::max(std::fabs(scale.x), std::fabs(scale.y));
+        group.readAt = engine::Transform::Now();
+    }
+    Span(group);
+}
+
+void DunkHoopView::Span(Group& group) {
+    group.lo = kInfinity;
+    group.hi = -kInfinity;
+    for (const KeptHoop& kept : group.hoops) {
+        if (!kept.live) continue;
+        const float x = kept.hoop.rim.x;
+        if (std::isnan(x)) {  // a rim nowhere: the group is never passed over
+            group.lo = -kInfinity;
+            group.hi = kInfinity;
+            return;
+        }
+        group.lo = std::min(group.lo, x);
+        group.hi = std::max(group.hi, x);
+    }
 }
 
 void DunkHoopView::Spread() {
     const std::size_t n = groups_.size();
     hiBefore_.assign(n + 1, -kInfinity);
     loFrom_.assign(n + 1, kInfinity);
-    for (Group& group : groups_) {
-        group.lo = kInfinity;
-        group.hi = -kInfinity;
-        if (group.moving) continue;  // read every frame, always gathered
-        for (const KeptHoop& kept : group.hoops) {
-            if (!kept.live) continue;
-            const float x = kept.hoop.rim.x;
-            if (std::isnan(x)) {  // a rim nowhere: the group is never passed over
-                group.lo = -kInfinity;
-                group.hi = kInfinity;
-                break;
-            }
-            group.lo = std::min(group.lo, x);
-            group.hi = std::max(group.hi, x);
-        }
+    // The moving groups are looked at on their own.
+    for (std::size_t i = 0; i < n; ++i) {
+        const Group& group = groups_[i];
+        hiBefore_[i + 1] = group.moving ? hiBefore_[i] : std::max(hiBefore_[i], group.hi);
     }
-    for (std::size_t i = 0; i < n; ++i) hiBefore_[i + 1] = std::max(hiBefore_[i], groups_[i].hi);
-    for (std::size_t i = n; i > 0; --i) loFrom_[i - 1] = std::min(loFrom_[i], groups_[i - 1].lo);
+    for (std::size_t i = n; i > 0; --i) {
+        const Group& group = groups_[i - 1];
+        loFrom_[i - 1] = group.moving ? loFrom_[i] : std::min(loFrom_[i], group.lo);
+    }
 }
 
-std::size_t DunkHoopView::FirstInSight(const Sight& sight) {
-    // A hoop further behind than this is neither a target, nor under the player, nor close
-    // enough to cover a target. A sum that is not a number passes over nothing.
-    const float behind = sight.x - (kRimHalfWidth + std::max(sight.radius, kCoverReach) + kMargin);
+std::size_t DunkHoopView::FirstInSight(float behind) {
     const std::size_t n = groups_.size();
     std::size_t first = std::min(first_, n);
     while (first > 0 && !(hiBefore_[first] < behind)) --first;
@@ -162,6 +193,37 @@ float DunkHoopView::StopAfter(const Sight& sight) const {
     const float reachEnd = sight.reach + kRimHalfWidth;
     if (!(stop >= reachEnd)) stop = reachEnd;  // not a number: never stop
     return stop + kMargin;
+}
+
+bool DunkHoopView::MayHaveMoved(const Group& group) {
+    if (group.slide == nullptr || group.readAt == 0) return true;
+    for (const KeptHoop& kept : group.hoops) {
+        if (kept.transform != nullptr && kept.transform->changedAt() > group.readAt) return true;
+    }
+    return group.slide->changedAt() > group.readAt;
+}
+
+bool DunkHoopView::MayBeWithin(const Group& group, float behind, float stop) {
+    if (group.lo > group.hi) return false;  // no live hoop
+    if (group.slide == nullptr || group.readAt == 0) return true;
+    for (const KeptHoop& kept : group.hoops) {
+        if (kept.transform != nullptr && kept.transform->changedAt() > group.readAt) return true;
+    }
+    const engine::Transform& slide = *group.slide;
+    float gone = 0.0f;
+    if (slide.changedAt() > group.readAt) {
+        // Only the slide's place has changed (the hoops have not, nor has the group): each
+        // hoop has then gone as far as the slide, which the group's scale stretches and its
+        // turn can swing into x. Rounding of the rims read is far inside the slack.
+        if (!(slide.localEulerAngles() == group.slideTurn) ||
+            !(slide.localScale() == group.slideScale))
+            return true;
+        const engine::Vec3 from = group.slideAt;
+        const engine::Vec3 at = slide.localPosition();
+        gone = group.stretch * (std::fabs(at.x - from.x) + std::fabs(at.y - from.y)) +
+               kSlack * (1.0f + std::fabs(group.lo) + std::fabs(group.hi));
+    }
+    return !(group.hi + gone < behind) && !(group.lo - gone > stop);
 }
 
 void DunkHoopView::Append(const Group& group, std::vector<Hoop>& out) {
@@ -196,28 +258,70 @@ const std::vector<Hoop>& DunkHoopView::Collect(const DunkGameController& game, c
         }
         Spread();
     }
-    for (const std::size_t i : moving_) Place(groups_[i]);
 
-    // The moving groups first, then the groups that keep their place from the first one in
-    // sight, until no further group can change the answers.
-    const std::size_t first = FirstInSight(sight);
-    near_.clear();
-    for (const std::size_t i : moving_) Append(groups_[i], near_);
+    // A hoop further behind than this is neither a target, nor under the player, nor close
+    // enough to cover a target. A sum that is not a number passes over nothing.
+    const float behind = sight.x - (kRimHalfWidth + std::max(sight.radius, kCoverReach) + kMargin);
+    const std::size_t first = FirstInSight(behind);
     const std::size_t n = groups_.size();
+    near_.clear();
+    for (const std::size_t i : moving_) groups_[i].gathered = false;
+
+    // The groups that keep their place from the first one in sight, and the moving groups
+    // that may be near, until no further hoop can change the answers. Where to stop is worked
+    // out again only when it is reached: until then the last answer (at first, the reach
+    // alone, which no answer is below) is a bound that gathers no less. Without a target yet
+    // every next group is needed, until one shows.
     std::size_t end = first;
-    float stop = StopAfter(sight);
-    while (end < n && !(loFrom_[end] > stop)) {
-        const Group& group = groups_[end++];
-        if (group.moving) continue;
-        const std::size_t before = near_.size();
-        Append(group, near_);
-        if (near_.size() != before) stop = StopAfter(sight);
+    float stop = sight.reach + kRimHalfWidth + kMargin;
+    bool known = false;  // stop is the answer for the hoops gathered so far
+    bool open = false;   // and there is no target among them
+    const auto answer = [&] {
+        stop = StopAfter(sight);
+        known = true;
+        open = stop == kInfinity;
+    };
+    while (true) {
+        while (end < n) {
+            if (open || !(loFrom_[end] > stop)) {
+                const Group& group = groups_[end++];
+                if (group.moving) continue;
+                const std::size_t before = near_.size();
+                Append(group, near_);
+                if (near_.size() == before) continue;
+                known = false;
+                if (open) answer();
+                continue;
+            }
+            if (known) break;
+            answer();
+        }
+        if (!known) answer();
+        bool added = false;
+        for (const std::size_t i : moving_) {
+            Group& group = groups_[i];
+            if (group.gathered || !MayBeWithin(group, behind, stop)) continue;
+            if (MayHaveMoved(group)) Place(group);
+            group.gathered = true;
+            const std::size_t before = near_.size();
+            Append(group, near_);
+            added = added || near_.size() != before;
+        }
+        if (!added) break;
+        answer();
     }
 
-    // The same hoops in child order.
+    // The same hoops in child order: as gathered when no moving group is among them.
+    if (std::none_of(moving_.begin(), moving_.end(),
+                     [this](std::size_t i) { return groups_[i].gathered; })) {
+        std::swap(hoops_, near_);
+        return hoops_;
+    }
     std::size_t m = 0;
     const auto movingBefore = [&](std::size_t limit) {
-        while (m < moving_.size() && moving_[m] < limit) Append(groups_[moving_[m++]], hoops_);
+        for (; m < moving_.size() && moving_[m] < limit; ++m) {
+            if (groups_[moving_[m]].gathered) Append(groups_[moving_[m]], hoops_);
+        }
     };
     for (std::size_t i = first; i < end; ++i) {
         movingBefore(i);

@@ -4,9 +4,10 @@
 // ones the whole row would give; what a frame can leave as it was is kept between frames.
 //
 // What is kept rests on how the game changes its row: a group is placed once, when it is
-// spawned, and only a group marked moving slides its hoops afterwards; everything else that
-// changes a hoop (made, destroyed, switched on or off, a collider enabled) changes the
-// entity tree, which is then read again.
+// spawned, and only a group marked moving slides its hoops afterwards (they are read again
+// whenever they may have come within reach); everything else that changes a hoop (made,
+// destroyed, switched on or off, a collider enabled) changes the entity tree, which is then
+// read again.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,7 @@
 
 namespace engine {
 class Entity;
+class Transform;
 }  // namespace engine
 
 namespace GameDunk {
@@ -64,6 +66,7 @@ class DunkHoopView {
   private:
     struct KeptHoop {
         engine::Handle<DunkHole> handle;
+        const engine::Transform* transform = nullptr;  // its transform, good until the next sync
         Hoop hoop;
         bool live = false;  // its every entity up to the group is active and none is going
     };
@@ -74,25 +77,41 @@ class DunkHoopView {
         engine::Handle<GroupHole> group;
         std::vector<KeptHoop> hoops;
         bool placed = false;  // its hoops' rims have been read
-        bool moving = false;  // its hoops slide: their rims are read every frame
-        // The least and greatest rim x of its live hoops (none: an empty span).
+        bool moving = false;  // its hoops slide
+        // The least and greatest rim x of its live hoops as last read (none: lo > hi).
         float lo = 0.0f;
         float hi = 0.0f;
+        // For a moving group whose hoops all hang from one part under the group: that part
+        // (good until the next sync) and its local values when the rims were last read, from
+        // which how far the hoops can have gone since is known without reading them.
+        const engine::Transform* slide = nullptr;
+        engine::Vec3 slideAt;
+        engine::Vec3 slideTurn;
+        engine::Vec3 slideScale;
+        float stretch = 0.0f;      // the most the group's scale stretches a move of the slide
+        std::uint64_t readAt = 0;  // the transform clock at that read
+        bool gathered = false;     // this frame
     };
 
     // Brings groups_ in line with the live children of ROOT and reads every flag again.
     void Sync(const engine::Entity& root);
-    // Reads the rims of GROUP's hoops.
+    // Reads the rims of GROUP's hoops (and, for a moving group, where its slide stood).
     static void Place(Group& group);
+    // The least and greatest rim x of GROUP's live hoops.
+    static void Span(Group& group);
     // Works out the span of each group that keeps its place and gathers them from either end.
     void Spread();
+    // The first group that may hold a hoop the player can still use, the hoops of every
+    // group before it lying behind BEHIND.
+    std::size_t FirstInSight(float behind);
     // Where gathering may stop with the hoops in near_: no hoop further on than this can
     // change the target (it is neither nearer nor close enough to cover it) or the lowest
     // height.
     float StopAfter(const Sight& sight) const;
-    // The first group that may hold a hoop the player at SIGHT can still use: every group
-    // before it keeps its hoops behind.
-    std::size_t FirstInSight(const Sight& sight);
+    // Whether a hoop of moving GROUP may now lie between BEHIND and STOP.
+    static bool MayBeWithin(const Group& group, float behind, float stop);
+    // Whether GROUP's hoops may have moved since they were read.
+    static bool MayHaveMoved(const Group& group);
     // Appends the live hoops of GROUP to OUT.
     static void Append(const Group& group, std::vector<Hoop>& out);
 
