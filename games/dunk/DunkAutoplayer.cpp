@@ -121,10 +121,10 @@ void DunkAutoplayer::PlayRound(DunkGameController& game, const engine::World& wo
     // The target: the nearest open hoop ahead whose opening is not under another hoop.
     // The lowest safe height: above every hoop still in place that the player is about to
     // reach or is passing, and above the floor.
-    sight_ = {p.x, radius, p.x + radius + vx * 0.35f};
-    const std::vector<Hoop>& hoops = view_.Collect(game, sight_);
+    const DunkHoopView::Sight sight{p.x, radius, p.x + radius + vx * 0.35f};
+    const std::vector<Hoop>& hoops = view_.Collect(game, sight);
     const Hoop* target = DunkHoopView::Target(hoops, p.x);
-    float lowest = DunkHoopView::Lowest(hoops, sight_, floor);
+    float lowest = DunkHoopView::Lowest(hoops, sight, floor);
 
     bool tap = false;
     const bool apexClear = p.y + bounce * bounce / (2.0f * g) + radius < ceiling;

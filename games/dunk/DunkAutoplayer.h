@@ -28,10 +28,6 @@ class DunkAutoplayer : public Autoplayer {
     // height LEVEL; false when it never comes down through it.
     static bool LandingX(float x, float y, float vx, float vy, float g, float level, float& out);
 
-    // What the player looked at in its last frame of play.
-    const DunkHoopView& view() const { return view_; }
-    const DunkHoopView::Sight& sight() const { return sight_; }
-
   private:
     void PlayRound(DunkGameController& game, const engine::World& world);
     // The top of the scene's deadly floor (the "Floor" wall's box), or FALLBACK without one.
@@ -45,7 +41,6 @@ class DunkAutoplayer : public Autoplayer {
     engine::Vec3 targetLast_;
     double targetLastTime_ = 0.0;
     DunkHoopView view_;
-    DunkHoopView::Sight sight_;
     engine::Handle<engine::Entity> floor_;
     engine::Handle<DunkGameController> game_;
 };
