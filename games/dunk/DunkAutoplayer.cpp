@@ -62,8 +62,9 @@ bool DunkAutoplayer::LandingX(float x, float y, float vx, float vy, float g, flo
 
 void DunkAutoplayer::Play(engine::World& world) {
     DunkGameController* game = KeptOrFound(world, game_);
+    if (game == nullptr) return;
     auto* input = engine::FindModule<engine::InputModule>();
-    if (game == nullptr || input == nullptr) return;
+    if (input == nullptr) return;
     const int state = static_cast<int>(game->gameState());
     const double now = world.realTime();
     if (state != lastState_) {
