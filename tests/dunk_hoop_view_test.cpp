@@ -4,6 +4,7 @@
 // that carries its hoop back past the groups before it.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -124,19 +125,23 @@ TEST_F(DunkHoopViewTest, GroupsDestroyedInTheMiddleOfTheRowAreNoLongerSeen) {
     const DunkHoopView::Sight sight{x, 0.26f, x + 1.0f};
     ASSERT_TRUE(SameAnswers(view, game(), sight, Row()));
     // That group goes, and every moving one with it: the next target lies a gap further on.
-    std::vector<const GroupHole*> doomed{groups[1]};
+    const float gone = groups[1]->transform().position().x;
+    std::vector<std::uint64_t> doomed;
     for (GroupHole* group : groups) {
-        if (group->isMoving) doomed.push_back(group);
+        if (group != groups[1] && !group->isMoving) continue;
+        doomed.push_back(group->entity().InstanceId());
+        world().Destroy(&group->entity());
     }
-    for (const GroupHole* group : doomed) world().Destroy(&group->entity());
+    ASSERT_GE(doomed.size(), 1u);
     ASSERT_TRUE(SameAnswers(view, game(), sight, Row()));
     Frames(1);  // gone from the tree
     ASSERT_TRUE(SameAnswers(view, game(), sight, Row()));
     const Hoop* target = DunkHoopView::Target(view.hoops(), sight.x);
     ASSERT_NE(target, nullptr);
     const auto* group = target->hole->entity().GetBehaviourInParent<GroupHole>();
-    EXPECT_EQ(std::count(doomed.begin(), doomed.end(), group), 0);
-    EXPECT_GT(target->rim.x, groups[1]->spawnPosition.x);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(std::count(doomed.begin(), doomed.end(), group->entity().InstanceId()), 0);
+    EXPECT_GT(target->rim.x, gone);
 }
 
 TEST_F(DunkHoopViewTest, ASlideThatCarriesItsHoopBackPastEarlierGroupsIsFollowed) {

@@ -95,7 +95,10 @@ void DunkHoopView::Sync(const engine::Entity& root) {
         Group& entry = groups_[i];
         const GroupHole* group = entry.group.get();
         const bool groupLive = group != nullptr && !group->IsDestroying();
+        const bool wasMoving = entry.moving;
         entry.moving = groupLive && group->isMoving;
+        // Rims left from a slide may be old: a group that stops is read again.
+        if (wasMoving && !entry.moving) entry.placed = false;
         if (entry.moving) moving_.push_back(i);
         const engine::Transform* slide = nullptr;
         bool oneSlide = entry.moving;
