@@ -136,7 +136,7 @@ class PhysicsModule final : public WorldModule {
         const Entity* key = nullptr;  // the watcher's address, only compared
         std::uint64_t since = 0;
         std::uint64_t settlingStamp = 0;
-        std::uint64_t madeAt = 0;  // the step it was made in
+        std::uint64_t madeAt = 0;   // the step it was made in
         std::uint32_t livePos = 0;  // its place in live_
         std::vector<Collider2D*> members;
     };
