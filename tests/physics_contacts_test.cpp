@@ -115,7 +115,9 @@ TEST_F(PhysicsTest, BareCollidersMovingFarFromDynamicBodiesStillMeetThemOnTime) 
         {"a fast solid body flies into a drifting solid strip", Approach::BodyFliesIn, false,
          false},
         {"a fast trigger body flies into a drifting solid strip", Approach::BodyFliesIn, true,
-         false}};
+         false},
+        {"a fast solid body flies into a drifting trigger strip", Approach::BodyFliesIn, false,
+         true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();

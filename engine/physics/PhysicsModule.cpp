@@ -18,8 +18,8 @@ constexpr float kAngleTolerance = 1e-4f;
 // A resting group woken within this many steps of being made was cut short.
 constexpr std::uint64_t kShortRest = 16;
 // How far from a dynamic body's broad-phase box a lagging body must stay. Box2D tests a
-// trigger contact only as a step begins, against that box: a small tolerance does. A solid
-// body is also swept against static shapes within the step and may move up to
+// contact with a sensor only as a step begins, against that box: a small tolerance does. A
+// solid body is also swept against solid static shapes within the step and may move up to
 // b2_maxTranslation, plus position corrections: keep well clear of that.
 constexpr float kTriggerReach = 0.05f;
 constexpr float kSolidReach = 2.0f * b2_maxTranslation + 1.0f;
@@ -596,21 +596,28 @@ void PhysicsModule::CatchUpLaggingBodies() {
     if (dynamicProxiesStale_) FindDynamicProxies();
     const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
     reach_.clear();
-    for (const DynamicProxy& p : dynamicProxies_)
-        reach_.push_back(
-            Widened(broadPhase.GetFatAABB(p.proxyId), p.solid ? kSolidReach : kTriggerReach));
+    sensorReach_.clear();
+    for (const DynamicProxy& p : dynamicProxies_) {
+        const b2AABB& fat = broadPhase.GetFatAABB(p.proxyId);
+        reach_.push_back(Widened(fat, p.solid ? kSolidReach : kTriggerReach));
+        sensorReach_.push_back(Widened(fat, kTriggerReach));
+    }
     if (reach_.empty()) return;
     // Most shapes are far from every dynamic body: one box round them all turns those away.
     b2AABB anyReach = reach_.front();
     for (const b2AABB& r : reach_) anyReach.Combine(r);
-    const auto nearDynamic = [this](const b2AABB& box) {
-        return std::any_of(reach_.begin(), reach_.end(),
+    const auto near = [](const std::vector<b2AABB>& reach, const b2AABB& box) {
+        return std::any_of(reach.begin(), reach.end(),
                            [&](const b2AABB& r) { return b2TestOverlap(r, box); });
     };
     for (const LaggingShape& lag : lagging_) {
         if (!b2TestOverlap(anyReach, lag.targetBox) && !b2TestOverlap(anyReach, lag.staleBox))
             continue;
-        if (nearDynamic(lag.targetBox) || nearDynamic(lag.staleBox)) MoveOwnBody(*lag.collider);
+        // No body is swept against a sensor within the step: it only has to be in place when
+        // Box2D tests its contacts, as the step begins.
+        const std::vector<b2AABB>& reach =
+            lag.collider->fixture_->IsSensor() ? sensorReach_ : reach_;
+        if (near(reach, lag.targetBox) || near(reach, lag.staleBox)) MoveOwnBody(*lag.collider);
     }
 }
 

@@ -126,7 +126,9 @@ class PhysicsModule final : public WorldModule {
     // This step's colliders whose own bodies lag, and those on non-dynamic Rigidbody2Ds.
     std::vector<LaggingShape> lagging_;
     std::vector<Collider2D*> bodiedShapes_;
-    std::vector<b2AABB> reach_;  // reused: where dynamic bodies can meet shapes
+    // Reused: where dynamic bodies can meet shapes, and sensors.
+    std::vector<b2AABB> reach_;
+    std::vector<b2AABB> sensorReach_;
     StaticTriggerPass triggers_;
     // Colliders at rest, by the entity that watches them: the parent of theirs (the entity
     // itself at a root). A group stays at rest while nothing on the way up from that entity,
