@@ -115,7 +115,9 @@ TEST_F(PhysicsTest, BareCollidersMovingFarFromDynamicBodiesStillMeetThemOnTime) 
         {"a fast solid body flies into a drifting solid strip", Approach::BodyFliesIn, false,
          false},
         {"a fast trigger body flies into a drifting solid strip", Approach::BodyFliesIn, true,
-         false}};
+         false},
+        {"a fast solid body flies into a drifting trigger strip", Approach::BodyFliesIn, false,
+         true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
@@ -192,6 +194,66 @@ TEST_F(PhysicsTest, StillBareCollidersMeetWhenAShapeFieldChanges) {
         c.back(*a->GetBehaviour<BoxCollider2D>());
         Frames(2);
         EXPECT_EQ(Heard(a).Count("TriggerExit:B"), 1);
+    }
+}
+
+// A still shape without a body is left out of the steps while nothing reaches it; whatever
+// moves it or its outline afterwards (its own transform, a parent's or one further up, a
+// field, a new parent, even after a sibling kept its group awake) has it meet what it now
+// touches, and a new parent's old one may go at once.
+TEST_F(PhysicsTest, AStillShapeLeftOutOfTheStepsWakesForWhateverReachesIt) {
+    enum class Change { Own, Parent, Grandparent, Field, NewParent, NewParentOldOneGone, Sibling };
+    const std::pair<Change, const char*> cases[] = {
+        {Change::Own, "its own transform"},
+        {Change::Parent, "its parent's transform"},
+        {Change::Grandparent, "its grandparent's transform"},
+        {Change::Field, "a shape field"},
+        {Change::NewParent, "a new parent"},
+        {Change::NewParentOldOneGone, "a new parent, the old one destroyed"},
+        {Change::Sibling, "its own transform, after a sibling moved"}};
+    for (auto [change, name] : cases) {
+        SCOPED_TRACE(name);
+        Reset();
+        Entity* grand = world->CreateEntity("Grand");
+        Entity* parent = world->CreateEntity("Parent", grand);
+        Entity* a = Make("A", Kind::None, true, {0.0f, 0.0f}, parent);
+        Entity* sibling = Make("Sibling", Kind::None, false, {-20.0f, 0.0f}, parent);
+        Make("B", Kind::None, false, {6.0f, 0.0f});
+        Entity* other = world->CreateEntity("Other");
+        other->transform().SetPosition({6.0f, 0.0f, 0.0f});
+        Frames(30);
+        ASSERT_EQ(Heard(a).Count("TriggerEnter:B"), 0);
+        switch (change) {
+            case Change::Own:
+                a->transform().SetPosition({6.0f, 0.0f, 0.0f});
+                break;
+            case Change::Parent:
+                parent->transform().SetPosition({6.0f, 0.0f, 0.0f});
+                break;
+            case Change::Grandparent:
+                grand->transform().SetPosition({6.0f, 0.0f, 0.0f});
+                break;
+            case Change::Field:
+                a->GetBehaviour<BoxCollider2D>()->SetOffset({6.0f, 0.0f});
+                break;
+            case Change::NewParent:
+                a->transform().SetParent(&other->transform(), false);
+                break;
+            case Change::NewParentOldOneGone:
+                a->transform().SetParent(&other->transform(), false);
+                world->Destroy(parent);
+                break;
+            case Change::Sibling:
+                for (int i = 0; i < 40; ++i) {
+                    sibling->transform().SetPosition(
+                        {-20.0f - 0.1f * static_cast<float>(i), 0.0f, 0.0f});
+                    Frames(1);
+                }
+                a->transform().SetPosition({6.0f, 0.0f, 0.0f});
+                break;
+        }
+        Frames(2);
+        EXPECT_EQ(Heard(a).Count("TriggerEnter:B"), 1);
     }
 }
 

@@ -7,36 +7,14 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "tests/template_part.h"
 
 using namespace engine;
+using template_test::Child;
+using template_test::Part;
+using template_test::PartOf;
 
 namespace {
-
-class Part : public Behaviour {
-    ENGINE_TYPE("Test.Part")
-  public:
-    int count = 0;
-    Vec2 size;
-    TemplateRef spawn;
-    Handle<Entity> target;
-    Handle<Part> peer;
-    void VisitFields(FieldVisitor& v) override {
-        v.Field("count", count);
-        v.Field("size", size);
-        v.Field("spawn", spawn);
-        v.Field("target", target);
-        v.Field("peer", peer);
-    }
-};
-ENGINE_REGISTER(Part);
-
-Entity* Child(Entity* e, int i) {
-    return &e->transform().GetChild(i).entity();
-}
-
-Part* PartOf(Entity* e, int i = 0) {
-    return static_cast<Part*>(e->behaviours().at(static_cast<std::size_t>(i)).get());
-}
 
 class SceneTemplatesTest : public ::testing::Test {
   protected:

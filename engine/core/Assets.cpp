@@ -59,6 +59,7 @@ std::shared_ptr<const void> LoadTemplate(const std::string& name, std::string& e
         return nullptr;
     }
     t->root = json["entity"];
+    t->compiled.reusable = true;
     return t;
 }
 
@@ -111,8 +112,20 @@ std::shared_ptr<const void> Assets::Load(std::type_index type, const std::string
     return asset;
 }
 
+namespace {
+std::uint64_t& Generation() {
+    static std::uint64_t generation = 0;
+    return generation;
+}
+}  // namespace
+
 void Assets::ClearCache() {
     Cache().clear();
+    ++Generation();
+}
+
+std::uint64_t Assets::CacheGeneration() {
+    return Generation();
 }
 
 bool Assets::ReadJson(const std::string& relative, nlohmann::ordered_json& out,

@@ -2,6 +2,7 @@
 // (sprites, clips, fonts, animator controllers); templates are built in.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,11 +13,34 @@
 
 namespace engine {
 
+class TemplatePlan;
+
+// What instancing a template learnt from building it. Only a template read from a file keeps
+// a plan (those never change once loaded); a copy starts without one, since it may be edited.
+struct TemplatePlanCache {
+    TemplatePlanCache() = default;
+    TemplatePlanCache(const TemplatePlanCache&) {}
+    TemplatePlanCache& operator=(const TemplatePlanCache& other) {
+        if (this != &other) {
+            reusable = false;
+            plan.reset();
+            generation = 0;
+        }
+        return *this;
+    }
+    ~TemplatePlanCache() = default;
+
+    bool reusable = false;
+    std::shared_ptr<const TemplatePlan> plan;
+    std::uint64_t generation = 0;  // the asset cache's when the plan was made
+};
+
 // An entity template: the JSON of one entity tree under assets/templates/NAME.json.
 struct Template {
     std::string name;
     std::string file;
     nlohmann::ordered_json root;
+    mutable TemplatePlanCache compiled;  // derived from the rest, made on demand
 };
 using TemplateRef = AssetRef<Template>;
 
@@ -48,6 +72,8 @@ class Assets {
     }
     static const char* KindOf(std::type_index type);
     static void ClearCache();
+    // Counts the cache's clears: what was derived from loaded assets holds while it stays.
+    static std::uint64_t CacheGeneration();
 
     // Reads and parses a JSON file under the assets directory; ERROR names file and place.
     static bool ReadJson(const std::string& relative, nlohmann::ordered_json& out,

@@ -175,6 +175,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Entity::TouchTree();
 
     Scene* newScene = target != nullptr ? target->scene_ : oldScene;
+    Entity* oldParent = owner_.parent_;
     owner_.parent_ = target;
     if (target != nullptr) {
         target->children_.push_back(std::move(self));
@@ -200,6 +201,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                        safeDiv(scale.z, parentScale.z)};
     }
     TouchScale();
+    if (oldParent != nullptr) oldParent->transform_.childChangedAt_ = changedAt_;
     const bool parentActive = target != nullptr ? target->activeInHierarchy_
                                                 : (newScene != nullptr && newScene->isLoaded());
     owner_.RefreshActive(parentActive);

@@ -53,6 +53,9 @@ class Transform {
     std::uint64_t changedAt() const { return changedAt_; }
     std::uint64_t scaleChangedAt() const { return scaleChangedAt_; }
     static std::uint64_t Now() { return clock_; }
+    // The latest change stamp of a direct child's local values or parent (one taken away
+    // counts too), so that a watcher of a parent's children need not read each of them.
+    std::uint64_t childChangedAt() const { return childChangedAt_; }
     // Whether neither this transform nor any above it changed after the stamp SINCE.
     bool UnchangedSince(std::uint64_t since) const;
 
@@ -86,7 +89,7 @@ class Transform {
     // The loader and the world place new trees under their parents directly.
     friend class SceneLoader;
     friend class World;
-    void Touch() { changedAt_ = ++clock_; }
+    inline void Touch();
     void TouchTurn() {
         Touch();
         ForgetShapeBelow();
@@ -113,6 +116,7 @@ class Transform {
     static inline std::uint64_t clock_ = 0;
     std::uint64_t changedAt_ = ++clock_;
     std::uint64_t scaleChangedAt_ = changedAt_;
+    std::uint64_t childChangedAt_ = 0;
     // The world position as last worked out, and the clock then: it stands while nothing
     // on the way up has changed since (the same sums would give the same answer).
     mutable Vec3 position_;
@@ -231,5 +235,10 @@ class Entity final : public Object {
     std::uint64_t behavioursVersion_ = 0;
     inline static std::uint64_t treeVersion_ = 0;
 };
+
+inline void Transform::Touch() {
+    changedAt_ = ++clock_;
+    if (Entity* parent = owner_.parent_) parent->transform_.childChangedAt_ = changedAt_;
+}
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/TemplatePlan.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -146,52 +147,52 @@ bool ParseHexColour(const std::string& s, Color& c) {
 
 }  // namespace
 
-// Reads declared fields from one JSON object (or, for array elements, one JSON value).
+// Reads declared fields from one JSON object (or, for array elements, one JSON value). With a
+// tape, it also notes each value it gave, by visit, for a plan to give again.
 class JsonFieldReader final : public FieldVisitor {
   public:
-    JsonFieldReader(SceneLoader& loader, const Json* object, std::string path,
+    using Tape = TemplatePlan::FieldTape;
+    using Kind = TemplatePlan::FieldValue::Kind;
+
+    JsonFieldReader(SceneLoader& loader, const Json* object, std::string path, Tape* tape,
                     const Json* element = nullptr)
-        : loader_(loader), object_(object), path_(std::move(path)), element_(element) {}
+        : loader_(loader),
+          object_(object),
+          path_(std::move(path)),
+          element_(element),
+          tape_(tape) {}
 
     void Bool(std::string_view name, bool& value) override {
+        const std::uint32_t visit = visit_++;
         std::string p;
         if (const Json* j = Lookup(name, p)) {
             if (j->is_boolean()) {
                 value = j->get<bool>();
+                if (auto* v = Record(visit, Kind::Bool)) v->flag = value;
             } else {
                 Expected(p, "true or false", *j);
             }
         }
     }
     void Int(std::string_view name, int& value) override {
+        const std::uint32_t visit = visit_++;
         std::string p;
-        if (const Json* j = Lookup(name, p)) {
-            // A whole number written as 3.0 is an integer too.
-            const bool whole =
-                j->is_number_integer() ||
-                (j->is_number_float() && std::floor(j->get<double>()) == j->get<double>());
-            if (!whole) {
-                Expected(p, "an integer", *j);
-            } else if (j->get<double>() < INT_MIN || j->get<double>() > INT_MAX) {
-                loader_.Fail(p, "expected an integer from " + std::to_string(INT_MIN) + " to " +
-                                    std::to_string(INT_MAX));
-            } else {
-                value = static_cast<int>(j->get<double>());
-            }
-        }
+        if (const Json* j = Lookup(name, p)) ReadInt(visit, *j, p, value);
     }
     void NamedInt(std::string_view name, int& value, std::span<const EnumName> names) override {
+        const std::uint32_t visit = visit_++;
         std::string p;
         const Json* j = Lookup(name, p);
         if (j == nullptr) return;
         if (!j->is_string()) {
-            Int(name, value);  // older files give the number
+            ReadInt(visit, *j, p, value);  // older files give the number
             return;
         }
         const std::string given = j->get<std::string>();
         for (const EnumName& n : names) {
             if (n.name == given) {
                 value = n.value;
+                if (auto* v = Record(visit, Kind::Int)) v->number = value;
                 return;
             }
         }
@@ -203,31 +204,38 @@ class JsonFieldReader final : public FieldVisitor {
         Expected(p, expected + " (or its number)", *j);
     }
     void Float(std::string_view name, float& value) override {
+        const std::uint32_t visit = visit_++;
         std::string p;
         if (const Json* j = Lookup(name, p)) {
             if (!j->is_number()) {
                 Expected(p, "a number", *j);
             } else if (!ReadNumber(*j, value)) {
                 OutOfSceneRange(p);
+            } else if (auto* v = Record(visit, Kind::Float)) {
+                v->real = value;
             }
         }
     }
     void String(std::string_view name, std::string& value) override {
+        const std::uint32_t visit = visit_++;
         std::string p;
         if (const Json* j = Lookup(name, p)) {
             if (j->is_string()) {
                 value = j->get<std::string>();
+                if (auto* v = Record(visit, Kind::String)) v->text = value;
             } else {
                 Expected(p, "a string", *j);
             }
         }
     }
     void Vector2(std::string_view name, Vec2& value) override {
+        const std::uint32_t visit = visit_++;
         std::string p;
         if (const Json* j = Lookup(name, p)) {
             float v[2] = {0, 0};
             if (ReadNumbers(*j, 2, 2, v)) {
                 value = {v[0], v[1]};
+                if (auto* r = Record(visit, Kind::Vector2)) r->vec = {value.x, value.y, 0.0f};
             } else if (OutOfRange(*j)) {
                 OutOfSceneRange(p);
             } else {
@@ -236,11 +244,13 @@ class JsonFieldReader final : public FieldVisitor {
         }
     }
     void Vector3(std::string_view name, Vec3& value) override {
+        const std::uint32_t visit = visit_++;
         std::string p;
         if (const Json* j = Lookup(name, p)) {
             float v[3] = {0, 0, 0};
             if (ReadNumbers(*j, 2, 3, v)) {
                 value = {v[0], v[1], v[2]};
+                if (auto* r = Record(visit, Kind::Vector3)) r->vec = value;
             } else if (OutOfRange(*j)) {
                 OutOfSceneRange(p);
             } else {
@@ -249,44 +259,58 @@ class JsonFieldReader final : public FieldVisitor {
         }
     }
     void Colour(std::string_view name, Color& value) override {
+        const std::uint32_t visit = visit_++;
         std::string p;
         if (const Json* j = Lookup(name, p)) {
             float v[4] = {1, 1, 1, 1};
+            bool read = false;
             if (j->is_string()) {
-                if (!ParseHexColour(j->get<std::string>(), value))
-                    Expected(p, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"", *j);
+                read = ParseHexColour(j->get<std::string>(), value);
+                if (!read) Expected(p, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"", *j);
             } else if (j->is_array() && ReadNumbers(*j, 3, 4, v)) {
                 value = {v[0], v[1], v[2], v[3]};
+                read = true;
             } else if (OutOfRange(*j)) {
                 OutOfSceneRange(p);
             } else {
                 Expected(p, "a colour [r, g, b, a] or \"#RRGGBB\"", *j);
             }
+            if (read) {
+                if (auto* r = Record(visit, Kind::Colour)) r->colour = value;
+            }
         }
     }
     void Ref(std::string_view name, const RefSlot& slot) override {
+        const std::uint32_t visit = visit_++;
         std::string p;
         const Json* j = Lookup(name, p);
         if (j == nullptr) return;
         if (j->is_null()) {
             slot.assign(nullptr);
+            Record(visit, Kind::NoRef);
         } else if (j->is_object() && j->size() == 1 && j->contains("ref") &&
                    (*j)["ref"].is_string()) {
-            loader_.refs_.push_back({slot, (*j)["ref"].get<std::string>(), 0, p});
+            int planRef = -1;
+            if (auto* r = Record(visit, Kind::Ref)) planRef = r->number = loader_.plan_->NewRef();
+            loader_.refs_.push_back({slot, (*j)["ref"].get<std::string>(), 0, p, planRef});
         } else if (j->is_object() && j->size() == 1 && j->contains("object") &&
                    (*j)["object"].is_number_unsigned()) {
+            // An object outside the tree may be gone by the next build: nothing to replay.
+            if (loader_.plan_ != nullptr) loader_.plan_->Refuse();
             loader_.refs_.push_back({slot, "", (*j)["object"].get<std::uint64_t>(), p});
         } else {
             Expected(p, "a reference {\"ref\": \"id\"} or null", *j);
         }
     }
     void Asset(std::string_view name, const AssetSlot& slot) override {
+        const std::uint32_t visit = visit_++;
         std::string p;
         const Json* j = Lookup(name, p);
         if (j == nullptr) return;
         if (j->is_null()) {
             slot.name->clear();
             slot.assign(nullptr);
+            Record(visit, Kind::NoAsset);
             return;
         }
         if (!j->is_string()) {
@@ -302,8 +326,14 @@ class JsonFieldReader final : public FieldVisitor {
             loader_.Fail(p, std::string("missing ") + Assets::KindOf(slot.type) + " '" +
                                 *slot.name + "' (" + error + ")");
         }
+        if (auto* r = Record(visit, Kind::Asset)) {
+            r->text = *slot.name;
+            r->flag = asset != nullptr;
+            r->asset = std::move(asset);
+        }
     }
     void Array(std::string_view name, const ArraySlot& slot) override {
+        const std::uint32_t visit = visit_++;
         std::string p;
         const Json* j = Lookup(name, p);
         if (j == nullptr) return;
@@ -312,12 +342,19 @@ class JsonFieldReader final : public FieldVisitor {
             return;
         }
         slot.resize(j->size());
+        auto* r = Record(visit, Kind::Array);
+        if (r != nullptr) {
+            r->number = static_cast<int>(j->size());
+            r->nested.resize(j->size());
+        }
         for (std::size_t i = 0; i < j->size(); ++i) {
-            JsonFieldReader element(loader_, nullptr, JsonPath(p, std::to_string(i)), &(*j)[i]);
+            JsonFieldReader element(loader_, nullptr, JsonPath(p, std::to_string(i)),
+                                    r != nullptr ? &r->nested[i] : nullptr, &(*j)[i]);
             slot.element(element, i);
         }
     }
     void Struct(std::string_view name, const StructSlot& slot) override {
+        const std::uint32_t visit = visit_++;
         std::string p;
         const Json* j = Lookup(name, p);
         if (j == nullptr) return;
@@ -325,7 +362,9 @@ class JsonFieldReader final : public FieldVisitor {
             Expected(p, "an object", *j);
             return;
         }
-        JsonFieldReader inner(loader_, j, p);
+        auto* r = Record(visit, Kind::Struct);
+        if (r != nullptr) r->nested.resize(1);
+        JsonFieldReader inner(loader_, j, p, r != nullptr ? &r->nested.front() : nullptr);
         slot.visit(inner);
         inner.CheckUnknown("this record");
     }
@@ -358,6 +397,28 @@ class JsonFieldReader final : public FieldVisitor {
         path = JsonPath(path_, name);
         return &*it;
     }
+    void ReadInt(std::uint32_t visit, const Json& j, const std::string& p, int& value) {
+        // A whole number written as 3.0 is an integer too.
+        const bool whole = j.is_number_integer() ||
+                           (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>());
+        if (!whole) {
+            Expected(p, "an integer", j);
+        } else if (j.get<double>() < INT_MIN || j.get<double>() > INT_MAX) {
+            loader_.Fail(p, "expected an integer from " + std::to_string(INT_MIN) + " to " +
+                                std::to_string(INT_MAX));
+        } else {
+            value = static_cast<int>(j.get<double>());
+            if (auto* v = Record(visit, Kind::Int)) v->number = value;
+        }
+    }
+    // A new value of the tape for this visit, or none when not recording.
+    TemplatePlan::FieldValue* Record(std::uint32_t visit, Kind kind) {
+        if (tape_ == nullptr) return nullptr;
+        auto& v = tape_->values.emplace_back();
+        v.visit = visit;
+        v.kind = kind;
+        return &v;
+    }
     void OutOfSceneRange(const std::string& path) {
         loader_.Fail(path, std::string("expected numbers ") + kSceneNumberRange);
     }
@@ -369,6 +430,8 @@ class JsonFieldReader final : public FieldVisitor {
     const Json* object_;
     std::string path_;
     const Json* element_;
+    Tape* tape_;
+    std::uint32_t visit_ = 0;
     // The fields a behaviour has are few: a list searched in order of declaration is
     // cheaper than a tree of them, and gives the order for the message.
     bool Declared(std::string_view name) const {
@@ -406,11 +469,15 @@ void SceneLoader::ReadTransform(Entity& e, const Json& j, const std::string& pat
                 continue;
             }
             t.SetLocalPosition({n[0], n[1], n[2]});
+            if (plan_ != nullptr) plan_->Position(e, {n[0], n[1], n[2]});
         } else if (key == "rotation") {
             if (v.is_number()) {
                 t.SetLocalEulerAngles({0, 0, static_cast<float>(v.get<double>())});
+                if (plan_ != nullptr)
+                    plan_->Rotation(e, {0, 0, static_cast<float>(v.get<double>())});
             } else if (v.is_array() && v.size() == 3 && ReadNumbers(v, 3, 3, n)) {
                 t.SetLocalEulerAngles({n[0], n[1], n[2]});
+                if (plan_ != nullptr) plan_->Rotation(e, {n[0], n[1], n[2]});
             } else {
                 Fail(p, std::string("expected degrees or [x, y, z], got ") + KindName(v));
             }
@@ -418,6 +485,7 @@ void SceneLoader::ReadTransform(Entity& e, const Json& j, const std::string& pat
             if (v.is_number()) {
                 const auto s = static_cast<float>(v.get<double>());
                 t.SetLocalScale({s, s, s});
+                if (plan_ != nullptr) plan_->Scale(e, {s, s, s});
             } else {
                 n[2] = 1.0f;
                 if (!ReadNumbers(v, 2, 3, n)) {
@@ -426,6 +494,7 @@ void SceneLoader::ReadTransform(Entity& e, const Json& j, const std::string& pat
                     continue;
                 }
                 t.SetLocalScale({n[0], n[1], n[2]});
+                if (plan_ != nullptr) plan_->Scale(e, {n[0], n[1], n[2]});
             }
         } else if (!IsComment(key)) {
             Fail(p, "unknown transform key (known: position, rotation, scale)");
@@ -443,11 +512,13 @@ void SceneLoader::ReadBehaviour(Entity& e, const Json& j, const std::string& pat
         return;
     }
     const std::string type = j["type"].get<std::string>();
-    auto behaviour = TypeRegistry::Create(type);
+    const TypeRegistry::Factory* factory = TypeRegistry::Find(type);
+    auto behaviour = factory != nullptr ? (*factory)() : nullptr;
     if (!behaviour) {
         Fail(path + "/type", "unknown behaviour type '" + type + "'");
         return;
     }
+    if (plan_ != nullptr) plan_->NewBehaviour(*behaviour, *factory);
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key == "type" || key == "id" || key == "enabled" || key == "fields" || IsComment(key))
@@ -459,6 +530,7 @@ void SceneLoader::ReadBehaviour(Entity& e, const Json& j, const std::string& pat
             Fail(path + "/enabled", "expected true or false");
         } else {
             behaviour->SetEnabled(j["enabled"].get<bool>());
+            if (plan_ != nullptr) plan_->Enabled(*behaviour, j["enabled"].get<bool>());
         }
     }
     if (j.contains("id")) {
@@ -478,11 +550,12 @@ void SceneLoader::ReadBehaviour(Entity& e, const Json& j, const std::string& pat
         }
     }
     ReadFields(*behaviour, *fields, path + "/fields");
+    if (plan_ != nullptr) plan_->Attach(e, *behaviour);
     e.Attach(std::move(behaviour));
 }
 
 void SceneLoader::ReadFields(Behaviour& b, const Json& fields, const std::string& path) {
-    JsonFieldReader reader(*this, &fields, path);
+    JsonFieldReader reader(*this, &fields, path, plan_ != nullptr ? &plan_->Fields(b) : nullptr);
     b.VisitFields(reader);
     reader.CheckUnknown(b.TypeName());
 }
@@ -491,6 +564,7 @@ void SceneLoader::ReadEntityBasics(Entity& e, const Json& j, const std::string& 
     if (j.contains("name")) {
         if (j["name"].is_string()) {
             e.SetName(j["name"].get<std::string>());
+            if (plan_ != nullptr) plan_->Name(e, e.name());
         } else {
             Fail(path + "/name", "expected a string");
         }
@@ -498,6 +572,7 @@ void SceneLoader::ReadEntityBasics(Entity& e, const Json& j, const std::string& 
     if (j.contains("tag")) {
         if (j["tag"].is_string()) {
             e.SetTag(j["tag"].get<std::string>());
+            if (plan_ != nullptr) plan_->Tag(e, e.tag());
         } else {
             Fail(path + "/tag", "expected a string");
         }
@@ -505,6 +580,7 @@ void SceneLoader::ReadEntityBasics(Entity& e, const Json& j, const std::string& 
     if (j.contains("active")) {
         if (j["active"].is_boolean()) {
             e.SetActive(j["active"].get<bool>());
+            if (plan_ != nullptr) plan_->Active(e, j["active"].get<bool>());
         } else {
             Fail(path + "/active", "expected true or false");
         }
@@ -551,6 +627,7 @@ std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::strin
         // A template keeps its own ids: build it with a loader of its own.
         const TemplateGuard guard(name);
         SceneLoader inner(Assets::PathOf(tmpl->file));
+        inner.plan_ = plan_;
         e = inner.BuildEntity(tmpl->root, "/entity");
         if (e) inner.ResolveReferences();
         if (!inner.ok()) {
@@ -573,6 +650,7 @@ std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::strin
         }
     } else {
         e = std::make_unique<Entity>("Entity");
+        if (plan_ != nullptr) plan_->NewEntity(*e);
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             if (key == "id" || key == "name" || key == "tag" || key == "active" ||
@@ -610,13 +688,55 @@ std::unique_ptr<Entity> SceneLoader::BuildEntity(const Json& j, const std::strin
             for (std::size_t i = 0; i < list.size(); ++i) {
                 auto child = BuildEntity(list[i], path + "/children/" + std::to_string(i));
                 if (!child) continue;
-                Entity* raw = child.get();
-                raw->parent_ = e.get();
-                raw->transform_.TouchScale();
-                e->children_.push_back(std::move(child));
-                Entity::TouchTree();
+                if (plan_ != nullptr) plan_->AdoptChild(*e, *child);
+                AdoptChild(*e, std::move(child));
             }
         }
+    }
+    return e;
+}
+
+void SceneLoader::AdoptChild(Entity& parent, std::unique_ptr<Entity> child) {
+    Entity* raw = child.get();
+    raw->parent_ = &parent;
+    raw->transform_.TouchScale();
+    parent.children_.push_back(std::move(child));
+    Entity::TouchTree();
+}
+
+std::unique_ptr<Entity> SceneLoader::BuildInstance(const Template& tmpl, std::string& error) {
+    TemplatePlanCache& cache = tmpl.compiled;
+    if (cache.plan && cache.generation == Assets::CacheGeneration()) {
+        try {
+            return cache.plan->Build();
+        } catch (const std::exception& ex) {
+            SceneLoader loader(Assets::PathOf(tmpl.file));
+            loader.Fail("/entity", std::string("cannot be built: ") + ex.what());
+            error = loader.error();
+            return nullptr;
+        }
+    }
+    // Assets loaded for an older plan may have been dropped with the cache: record anew.
+    cache.plan.reset();
+    std::shared_ptr<TemplatePlan> plan;
+    if (cache.reusable) plan = std::make_shared<TemplatePlan>();
+    SceneLoader loader(Assets::PathOf(tmpl.file));
+    loader.plan_ = plan.get();
+    std::unique_ptr<Entity> e;
+    try {
+        e = loader.BuildEntity(tmpl.root, "/entity");
+        if (e) loader.ResolveReferences();
+    } catch (const std::exception& ex) {
+        loader.Fail("/entity", std::string("cannot be built: ") + ex.what());
+    }
+    if (!loader.ok() || !e) {
+        error = loader.error();
+        return e;
+    }
+    if (plan && !plan->refused()) {
+        plan->Finish();
+        cache.plan = std::move(plan);
+        cache.generation = Assets::CacheGeneration();
     }
     return e;
 }
@@ -630,6 +750,7 @@ void SceneLoader::ApplyOverrides(const std::string& templateName,
     }
     // Errors name this file; references resolve among the ids of the instance.
     SceneLoader scope(file_);
+    scope.plan_ = plan_;
     scope.ids_ = ids;
     scope.idScope_ = "this instance of template '" + templateName + "'";
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -714,6 +835,10 @@ Behaviour* SceneLoader::FindOverridden(Entity& e, const std::string& key, const 
 }
 
 bool SceneLoader::ResolveReferences() {
+    std::vector<std::pair<int, const Object*>> resolved;  // for the plan: what each ref became
+    auto note = [&](const PendingRef& r, const Object* target) {
+        if (plan_ != nullptr && r.planRef >= 0) resolved.emplace_back(r.planRef, target);
+    };
     for (auto& r : refs_) {
         Object* target = nullptr;
         if (r.objectId != 0) {
@@ -730,12 +855,16 @@ bool SceneLoader::ResolveReferences() {
             }
             target = it->second;
         }
-        if (r.slot.assign(target)) continue;
+        if (r.slot.assign(target)) {
+            note(r, target);
+            continue;
+        }
         // An entity given where a behaviour is wanted: take its first behaviour of that type.
         bool assigned = false;
         if (auto* entity = dynamic_cast<Entity*>(target)) {
             for (auto& b : entity->behaviours()) {
                 if (r.slot.assign(b.get())) {
+                    note(r, b.get());
                     assigned = true;
                     break;
                 }
@@ -747,6 +876,7 @@ bool SceneLoader::ResolveReferences() {
         }
     }
     refs_.clear();
+    if (plan_ != nullptr) plan_->Resolved(resolved);
     return ok();
 }
 

@@ -28,6 +28,9 @@
 
 namespace engine {
 
+struct Template;
+class TemplatePlan;
+
 class SceneLoader {
   public:
     // FILE names the source in error messages.
@@ -37,6 +40,13 @@ class SceneLoader {
     std::unique_ptr<Entity> BuildEntity(const nlohmann::ordered_json& j, const std::string& path);
     // Resolves the references recorded while building; false on the first bad one.
     bool ResolveReferences();
+
+    // A new tree of TMPL, or none with ERROR set (a tree built half way may come back with
+    // it, to be freed). A template read from a file is built from its JSON once, recording a
+    // plan that every later instance replays while the assets it loaded stay cached.
+    static std::unique_ptr<Entity> BuildInstance(const Template& tmpl, std::string& error);
+    // Puts a built CHILD under PARENT, last of its children.
+    static void AdoptChild(Entity& parent, std::unique_ptr<Entity> child);
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
@@ -55,6 +65,7 @@ class SceneLoader {
         std::string id;
         std::uint64_t objectId = 0;
         std::string path;
+        int planRef = -1;  // its number in the plan being recorded
     };
     void ReadEntityBasics(Entity& e, const nlohmann::ordered_json& j, const std::string& path);
     void ReadTransform(Entity& e, const nlohmann::ordered_json& j, const std::string& path);
@@ -76,6 +87,7 @@ class SceneLoader {
     std::string error_;
     std::map<std::string, Object*> ids_;
     std::vector<PendingRef> refs_;
+    TemplatePlan* plan_ = nullptr;  // the plan this build records into, if any
 };
 
 }  // namespace engine

@@ -13,8 +13,13 @@ void TypeRegistry::Register(const std::string& name, Factory factory) {
 }
 
 std::unique_ptr<Behaviour> TypeRegistry::Create(const std::string& name) {
+    const Factory* factory = Find(name);
+    return factory == nullptr ? nullptr : (*factory)();
+}
+
+const TypeRegistry::Factory* TypeRegistry::Find(const std::string& name) {
     auto it = Factories().find(name);
-    return it == Factories().end() ? nullptr : it->second();
+    return it == Factories().end() ? nullptr : &it->second;
 }
 
 bool TypeRegistry::Has(const std::string& name) {

@@ -17,6 +17,8 @@ class TypeRegistry {
     static void Register(const std::string& name, Factory factory);
     // None when the name is unknown.
     static std::unique_ptr<Behaviour> Create(const std::string& name);
+    // The factory of NAME, or none; it stays valid for the process.
+    static const Factory* Find(const std::string& name);
     static bool Has(const std::string& name);
     static std::vector<std::string> Names();
 };

@@ -541,16 +541,10 @@ Entity* World::CreateEntity(const std::string& name, Entity* parent) {
 }
 
 Entity* World::Instantiate(const Template& tmpl, Entity* parent) {
-    SceneLoader loader(Assets::PathOf(tmpl.file));
-    std::unique_ptr<Entity> e;
-    try {
-        e = loader.BuildEntity(tmpl.root, "/entity");
-        if (e) loader.ResolveReferences();
-    } catch (const std::exception& ex) {
-        loader.Fail("/entity", std::string("cannot be built: ") + ex.what());
-    }
-    if (!loader.ok() || !e) {
-        Log::Error("Instantiate failed: " + loader.error());
+    std::string error;
+    std::unique_ptr<Entity> e = SceneLoader::BuildInstance(tmpl, error);
+    if (!error.empty() || !e) {
+        Log::Error("Instantiate failed: " + error);
         if (e) FreeEntity(std::move(e));
         return nullptr;
     }

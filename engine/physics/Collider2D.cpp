@@ -91,4 +91,8 @@ void Collider2D::OnDestroy() {
     if (auto* physics = FindModule<PhysicsModule>()) physics->RemoveCollider(*this);
 }
 
+void Collider2D::WakeFromRest() {
+    if (module_ != nullptr) module_->Wake(*this);
+}
+
 }  // namespace engine

@@ -14,6 +14,7 @@ class b2Fixture;
 
 namespace engine {
 
+class PhysicsModule;
 class Rigidbody2D;
 
 // A collider's outline in the frame of the body that carries it.
@@ -96,10 +97,14 @@ class Collider2D : public Behaviour {
     Vec2 ToFrame(Vec2 local, const Frame& frame) const;
     // Every write of a shape field bumps the fields' version (a visit of the fields counts as
     // one), so that a sync can tell them unchanged without gathering them.
-    void FieldsChanged() { ++fieldsVersion_; }
+    void FieldsChanged() {
+        ++fieldsVersion_;
+        if (restingGroup_ != kAwake) WakeFromRest();
+    }
 
   private:
     friend class PhysicsModule;
+    void WakeFromRest();
     std::uint64_t fieldsVersion_ = 1;
     Vec2 offset_;
     bool isTrigger_ = false;
@@ -135,6 +140,16 @@ class Collider2D : public Behaviour {
     std::uint64_t attachedVersion_ = 0;
     // The module's settling stamp when the collider was last found settled.
     std::uint64_t settledStamp_ = 0;
+    // At rest: still, settled and on a body that does not lag, the module leaves it out of
+    // the step until its entity, the parent or anything above changes (see PhysicsModule).
+    static constexpr std::uint32_t kAwake = 0xffffffffU;
+    std::uint32_t restingGroup_ = kAwake;
+    std::uint32_t restingSlot_ = 0;
+    // Still steps since it last rested, and how many it takes to rest: more after a rest cut
+    // short.
+    std::uint8_t stillSteps_ = 0;
+    std::uint8_t restAfter_ = 1;
+    PhysicsModule* module_ = nullptr;
 };
 
 }  // namespace engine

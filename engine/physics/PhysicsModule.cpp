@@ -15,9 +15,11 @@ namespace {
 
 constexpr float kPoseTolerance = 1e-5f;
 constexpr float kAngleTolerance = 1e-4f;
+// A resting group woken within this many steps of being made was cut short.
+constexpr std::uint64_t kShortRest = 16;
 // How far from a dynamic body's broad-phase box a lagging body must stay. Box2D tests a
-// trigger contact only as a step begins, against that box: a small tolerance does. A solid
-// body is also swept against static shapes within the step and may move up to
+// contact with a sensor only as a step begins, against that box: a small tolerance does. A
+// solid body is also swept against solid static shapes within the step and may move up to
 // b2_maxTranslation, plus position corrections: keep well clear of that.
 constexpr float kTriggerReach = 0.05f;
 constexpr float kSolidReach = 2.0f * b2_maxTranslation + 1.0f;
@@ -129,6 +131,8 @@ PhysicsModule::~PhysicsModule() {
         c->ownBody_ = nullptr;
         c->laggingBody_ = false;
         c->registered_ = false;
+        c->restingGroup_ = Collider2D::kAwake;
+        c->module_ = nullptr;
     }
     for (Rigidbody2D* rb : bodies_) {
         rb->body_ = nullptr;
@@ -154,12 +158,15 @@ int PhysicsModule::bodyCount() const {
 void PhysicsModule::AddCollider(Collider2D& collider) {
     if (collider.registered_) return;
     collider.registered_ = true;
+    collider.module_ = this;
     colliders_.push_back(&collider);
 }
 
 void PhysicsModule::RemoveCollider(Collider2D& collider) {
     if (!collider.registered_) return;
+    Wake(collider);
     collider.registered_ = false;
+    collider.module_ = nullptr;
     DetachFixture(collider);
     DestroyOwnBody(collider);
     Erase(colliders_, collider);
@@ -291,7 +298,10 @@ void PhysicsModule::SyncColliders() {
         const Entity* parent = e.parent();
         return parent == nullptr || parent->transform().UnchangedSince(since);
     };
+    ++steps_;
+    WakeChanged();
     for (Collider2D* c : colliders_) {
+        if (c->restingGroup_ != Collider2D::kAwake) continue;
         if (!Settled(*c)) {
             NoteShape(*c, SyncCollider(*c));
         } else if (!unchangedSince(*c, c->syncedAt_)) {
@@ -300,6 +310,8 @@ void PhysicsModule::SyncColliders() {
             // Still: its kept shape stands.
             lagging_.push_back({c, triggers_.shape(c->shapeSlot_).box,
                                 Widened(c->fixture_->GetAABB(0), kStaleBoxSlack)});
+        } else if (++c->stillSteps_ >= c->restAfter_) {
+            Rest(*c);
         }
     }
     if (keptGeneration_ != shapesGeneration_) KeepShapes();
@@ -354,6 +366,90 @@ void PhysicsModule::FollowPose(Collider2D& collider) {
     if (collider.laggingBody_)
         lagging_.push_back(
             {&collider, box, Widened(collider.fixture_->GetAABB(0), kStaleBoxSlack)});
+}
+
+// A still collider on its own body at its pose does nothing in a step: it rests until its
+// entity, the parent or anything above changes, its fields are written, or a fixture or body
+// comes or goes. Its group's watcher tells the first two for all of its members at once.
+void PhysicsModule::Rest(Collider2D& collider) {
+    Entity& entity = collider.entity();
+    Entity& watcher = entity.parent() != nullptr ? *entity.parent() : entity;
+    auto [it, added] = groupOf_.try_emplace(&watcher, 0U);
+    if (added) {
+        std::uint32_t index = 0;
+        if (freeGroups_.empty()) {
+            index = static_cast<std::uint32_t>(resting_.size());
+            resting_.emplace_back();
+        } else {
+            index = freeGroups_.back();
+            freeGroups_.pop_back();
+        }
+        RestingGroup& group = resting_[index];
+        group.watcher.Reset(&watcher);
+        group.key = &watcher;
+        group.since = Transform::Now();
+        group.settlingStamp = settlingStamp_;
+        group.madeAt = steps_;
+        group.livePos = static_cast<std::uint32_t>(live_.size());
+        live_.push_back(index);
+        it->second = index;
+    }
+    RestingGroup& group = resting_[it->second];
+    // A group made under another settling stamp wakes at the next step anyway.
+    collider.restingGroup_ = it->second;
+    collider.stillSteps_ = 0;
+    collider.restingSlot_ = static_cast<std::uint32_t>(group.members.size());
+    group.members.push_back(&collider);
+}
+
+void PhysicsModule::Wake(Collider2D& collider) {
+    if (collider.restingGroup_ == Collider2D::kAwake) return;
+    RestingGroup& group = resting_[collider.restingGroup_];
+    Collider2D* last = group.members.back();
+    group.members[collider.restingSlot_] = last;
+    last->restingSlot_ = collider.restingSlot_;
+    group.members.pop_back();
+    collider.restingGroup_ = Collider2D::kAwake;
+    if (group.members.empty()) WakeGroup(static_cast<std::uint32_t>(&group - resting_.data()));
+}
+
+// Wakes every member of GROUP and gives the group up.
+void PhysicsModule::WakeGroup(std::uint32_t index) {
+    RestingGroup& group = resting_[index];
+    // Woken soon after it was made (a sibling that keeps moving, say): its members wait
+    // longer before they rest again, and do not come and go every step.
+    const bool short_ = steps_ - group.madeAt < kShortRest;
+    for (Collider2D* c : group.members) {
+        c->restingGroup_ = Collider2D::kAwake;
+        c->restAfter_ = short_ ? static_cast<std::uint8_t>(std::min(2 * c->restAfter_, 128)) : 1;
+    }
+    group.members.clear();
+    // The watcher may be gone: the map is keyed by the address it had.
+    groupOf_.erase(group.key);
+    group.watcher.Reset();
+    group.key = nullptr;
+    const std::uint32_t moved = live_.back();
+    live_[group.livePos] = moved;
+    resting_[moved].livePos = group.livePos;
+    live_.pop_back();
+    freeGroups_.push_back(index);
+}
+
+// As a step begins: the groups whose watcher, anything above it or one of its children
+// changed since the group was made, or whose settling stamp is no longer the module's, wake.
+void PhysicsModule::WakeChanged() {
+    // Backwards: a group given up takes the place of the last one, already looked at.
+    for (auto i = live_.size(); i-- > 0;) {
+        const std::uint32_t index = live_[i];
+        const RestingGroup& group = resting_[index];
+        if (group.settlingStamp == settlingStamp_) {
+            const Entity* watcher = group.watcher.get();
+            if (watcher != nullptr && watcher->transform().childChangedAt() <= group.since &&
+                watcher->transform().UnchangedSince(group.since))
+                continue;
+        }
+        WakeGroup(index);
+    }
 }
 
 // Finding the body means a type test of every behaviour up the tree: it is redone only when
@@ -500,21 +596,28 @@ void PhysicsModule::CatchUpLaggingBodies() {
     if (dynamicProxiesStale_) FindDynamicProxies();
     const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
     reach_.clear();
-    for (const DynamicProxy& p : dynamicProxies_)
-        reach_.push_back(
-            Widened(broadPhase.GetFatAABB(p.proxyId), p.solid ? kSolidReach : kTriggerReach));
+    sensorReach_.clear();
+    for (const DynamicProxy& p : dynamicProxies_) {
+        const b2AABB& fat = broadPhase.GetFatAABB(p.proxyId);
+        reach_.push_back(Widened(fat, p.solid ? kSolidReach : kTriggerReach));
+        sensorReach_.push_back(Widened(fat, kTriggerReach));
+    }
     if (reach_.empty()) return;
     // Most shapes are far from every dynamic body: one box round them all turns those away.
     b2AABB anyReach = reach_.front();
     for (const b2AABB& r : reach_) anyReach.Combine(r);
-    const auto nearDynamic = [this](const b2AABB& box) {
-        return std::any_of(reach_.begin(), reach_.end(),
+    const auto near = [](const std::vector<b2AABB>& reach, const b2AABB& box) {
+        return std::any_of(reach.begin(), reach.end(),
                            [&](const b2AABB& r) { return b2TestOverlap(r, box); });
     };
     for (const LaggingShape& lag : lagging_) {
         if (!b2TestOverlap(anyReach, lag.targetBox) && !b2TestOverlap(anyReach, lag.staleBox))
             continue;
-        if (nearDynamic(lag.targetBox) || nearDynamic(lag.staleBox)) MoveOwnBody(*lag.collider);
+        // No body is swept against a sensor within the step: it only has to be in place when
+        // Box2D tests its contacts, as the step begins.
+        const std::vector<b2AABB>& reach =
+            lag.collider->fixture_->IsSensor() ? sensorReach_ : reach_;
+        if (near(reach, lag.targetBox) || near(reach, lag.staleBox)) MoveOwnBody(*lag.collider);
     }
 }
 

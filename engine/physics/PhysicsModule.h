@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,8 @@ class PhysicsModule final : public WorldModule {
     void RemoveCollider(Collider2D& collider);
     void AddBody(Rigidbody2D& body);
     void RemoveBody(Rigidbody2D& body);
+    // A resting collider (see Rest) takes part in the next step again.
+    void Wake(Collider2D& collider);
 
     b2World& box2d() { return *world_; }
     int bodyCount() const;
@@ -72,6 +75,9 @@ class PhysicsModule final : public WorldModule {
     void FollowPose(Collider2D& collider);
     bool SyncCollider(Collider2D& collider);
     void CatchUpLaggingBodies();
+    void Rest(Collider2D& collider);
+    void WakeChanged();
+    void WakeGroup(std::uint32_t group);
     void NoteShape(Collider2D& collider, bool still);
     StaticTriggerPass::Shape ShapeOf(Collider2D& collider) const;
     void KeepShapes();
@@ -120,8 +126,27 @@ class PhysicsModule final : public WorldModule {
     // This step's colliders whose own bodies lag, and those on non-dynamic Rigidbody2Ds.
     std::vector<LaggingShape> lagging_;
     std::vector<Collider2D*> bodiedShapes_;
-    std::vector<b2AABB> reach_;  // reused: where dynamic bodies can meet shapes
+    // Reused: where dynamic bodies can meet shapes, and sensors.
+    std::vector<b2AABB> reach_;
+    std::vector<b2AABB> sensorReach_;
     StaticTriggerPass triggers_;
+    // Colliders at rest, by the entity that watches them: the parent of theirs (the entity
+    // itself at a root). A group stays at rest while nothing on the way up from that entity,
+    // none of its children's transforms and no settling stamp changed since it was made.
+    struct RestingGroup {
+        Handle<Entity> watcher;
+        const Entity* key = nullptr;  // the watcher's address, only compared
+        std::uint64_t since = 0;
+        std::uint64_t settlingStamp = 0;
+        std::uint64_t madeAt = 0;   // the step it was made in
+        std::uint32_t livePos = 0;  // its place in live_
+        std::vector<Collider2D*> members;
+    };
+    std::vector<RestingGroup> resting_;
+    std::vector<std::uint32_t> freeGroups_;
+    std::vector<std::uint32_t> live_;  // the groups in use
+    std::unordered_map<const Entity*, std::uint32_t> groupOf_;
+    std::uint64_t steps_ = 0;  // steps synced so far
     // Bumped whenever a fixture comes, goes or changes: the shapes the trigger pass keeps
     // (at the slots the colliders hold) are those of generation keptGeneration_.
     std::uint64_t shapesGeneration_;

@@ -45,8 +45,9 @@ bool BirdAutoplayer::ShouldFlap(float y, float vy, float radius, float gapBottom
 
 void BirdAutoplayer::Play(engine::World& world) {
     BirdGameController* game = KeptOrFound(world, game_);
+    if (game == nullptr) return;
     auto* input = engine::FindModule<engine::InputModule>();
-    if (game == nullptr || input == nullptr) return;
+    if (input == nullptr) return;
     const int state = static_cast<int>(game->gameState());
     const double now = world.realTime();
     if (state != lastState_) {

@@ -1,7 +1,6 @@
 #include "games/dunk/DunkAutoplayer.h"
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -17,7 +16,6 @@
 #include "games/dunk/DunkGameController.h"
 #include "games/dunk/DunkHole.h"
 #include "games/dunk/DunkPlayer.h"
-#include "games/dunk/GroupHole.h"
 
 namespace GameDunk {
 
@@ -29,95 +27,15 @@ constexpr double kReactionSeconds = 0.6;
 constexpr int kRoundScore = 120;
 // A finger taps at most this often.
 constexpr double kTapInterval = 0.12;
-// Half the width of a hoop's rim, and how close to the middle of the opening a fall must
-// come to drop through without touching it.
-constexpr float kRimHalfWidth = 0.6f;
+// How close to the middle of the opening a fall must come to drop through without touching
+// the rim.
 constexpr float kOpening = 0.14f;
-// Clearance kept above a hoop's rim while passing near it, and above the floor.
-constexpr float kClearance = 0.12f;
+// Clearance kept above the floor.
 constexpr float kFloorClearance = 0.5f;
 
-using Hoop = DunkAutoplayer::Hoop;
-
-// A hoop whose opening lies under another hoop's net cannot be dropped into.
-bool Covered(const Hoop& h, const std::vector<Hoop>& all) {
-    for (const Hoop& o : all) {
-        if (o.hole == h.hole || !o.blocking) continue;
-        const float dy = o.rim.y - h.rim.y;
-        if (std::fabs(o.rim.x - h.rim.x) < 0.9f && dy > 0.0f && dy < 2.0f) return true;
-    }
-    return false;
-}
+using Hoop = DunkHoopView::Hoop;
 
 }  // namespace
-
-void DunkAutoplayer::SyncGroups(const engine::Entity& root) {
-    // Most frames the row is as it was: the same live groups in the same order.
-    std::size_t same = 0;
-    bool changed = false;
-    for (const auto& child : root.children()) {
-        if (child->IsDestroying()) continue;
-        if (same >= groups_.size() || groups_[same].id != child->InstanceId()) {
-            changed = true;
-            break;
-        }
-        ++same;
-    }
-    if (!changed && same == groups_.size()) return;
-    // Groups come and go at the ends of the row: last frame's entries are met in order.
-    std::swap(groups_, groupsSpare_);
-    groups_.clear();
-    std::size_t next = 0;
-    for (const auto& child : root.children()) {
-        if (child->IsDestroying()) continue;
-        const std::uint64_t id = child->InstanceId();
-        std::size_t found = next;
-        while (found < groupsSpare_.size() && groupsSpare_[found].id != id) ++found;
-        if (found < groupsSpare_.size()) {
-            groups_.push_back(std::move(groupsSpare_[found]));
-            next = found + 1;
-            continue;
-        }
-        GroupHoops entry;
-        entry.id = id;
-        entry.group = child->GetBehaviour<GroupHole>();
-        std::vector<DunkHole*> holes;
-        child->GetBehavioursInChildren(holes, true);
-        entry.holes.assign(holes.begin(), holes.end());
-        groups_.push_back(std::move(entry));
-    }
-    groupsSpare_.clear();
-}
-
-void DunkAutoplayer::CollectHoops(const DunkGameController& game) {
-    hoops_.clear();
-    const engine::Entity* root = game.holeRoot.get();
-    if (root == nullptr) {
-        groups_.clear();
-        return;
-    }
-    SyncGroups(*root);
-    for (const GroupHoops& entry : groups_) {
-        const GroupHole* group = entry.group.get();
-        if (group == nullptr || group->IsDestroying()) continue;
-        for (const auto& handle : entry.holes) {
-            const DunkHole* hole = handle.get();
-            // What a search of the group's active tree finds: a hoop whose every entity up to
-            // the group is active.
-            if (hole == nullptr || hole->IsDestroying() || !hole->entity().activeInHierarchy())
-                continue;
-            Hoop h;
-            h.hole = hole;
-            h.rim = hole->transform().position();
-            const engine::Collider2D* top =
-                hole->colliders.empty() ? nullptr : hole->colliders[DunkHole::TOP_COLLIDER].get();
-            h.open = top != nullptr && top->isActiveAndEnabled();
-            const engine::Entity* boundary = hole->holeBoundary.get();
-            h.blocking = boundary != nullptr && boundary->activeInHierarchy();
-            hoops_.push_back(h);
-        }
-    }
-}
 
 float DunkAutoplayer::FloorTop(const engine::World& world, float fallback) {
     // The wall is looked up by name once, and again only when it goes or is renamed.
@@ -144,8 +62,9 @@ bool DunkAutoplayer::LandingX(float x, float y, float vx, float vy, float g, flo
 
 void DunkAutoplayer::Play(engine::World& world) {
     DunkGameController* game = KeptOrFound(world, game_);
+    if (game == nullptr) return;
     auto* input = engine::FindModule<engine::InputModule>();
-    if (game == nullptr || input == nullptr) return;
+    if (input == nullptr) return;
     const int state = static_cast<int>(game->gameState());
     const double now = world.realTime();
     if (state != lastState_) {
@@ -201,24 +120,12 @@ void DunkAutoplayer::PlayRound(DunkGameController& game, const engine::World& wo
     const float floor = FloorTop(world, cameraY - half + 0.6f) + kFloorClearance;
 
     // The target: the nearest open hoop ahead whose opening is not under another hoop.
-    CollectHoops(game);
-    const std::vector<Hoop>& hoops = hoops_;
-    const Hoop* target = nullptr;
-    for (const Hoop& h : hoops) {
-        if (!h.open || h.rim.x + kRimHalfWidth < p.x) continue;
-        // Only a hoop nearer than the one found so far is worth the cover test.
-        if (target != nullptr && h.rim.x >= target->rim.x) continue;
-        if (!Covered(h, hoops)) target = &h;
-    }
     // The lowest safe height: above every hoop still in place that the player is about to
     // reach or is passing, and above the floor.
-    float lowest = floor;
-    for (const Hoop& h : hoops) {
-        if (!h.blocking) continue;
-        const float reach = p.x + radius + vx * 0.35f;
-        if (h.rim.x - kRimHalfWidth <= reach && h.rim.x + kRimHalfWidth + radius >= p.x)
-            lowest = std::max(lowest, h.rim.y + radius + kClearance);
-    }
+    const DunkHoopView::Sight sight{p.x, radius, p.x + radius + vx * 0.35f};
+    const std::vector<Hoop>& hoops = view_.Collect(game, sight);
+    const Hoop* target = DunkHoopView::Target(hoops, p.x);
+    float lowest = DunkHoopView::Lowest(hoops, sight, floor);
 
     bool tap = false;
     const bool apexClear = p.y + bounce * bounce / (2.0f * g) + radius < ceiling;
@@ -246,7 +153,7 @@ void DunkAutoplayer::PlayRound(DunkGameController& game, const engine::World& wo
         const float aim = target->rim.x + hoopVelocity.x * bounceT - 0.04f;
         // Cruise above the target's rim; the bounce that lands in the middle of its opening
         // is taken the moment it comes within reach (on the way up as well as down).
-        lowest = std::max(lowest, target->rim.y + radius + kClearance);
+        lowest = std::max(lowest, target->rim.y + radius + DunkHoopView::kClearance);
         if (!fallsIn) {
             const bool tooLow = vy < 0.0f && p.y + vy * (1.0f / 30.0f) < lowest;
             const bool overshooting = falls && fallX > aim + kOpening;
