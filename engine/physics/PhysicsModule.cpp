@@ -418,10 +418,10 @@ void PhysicsModule::WakeGroup(std::uint32_t index) {
     RestingGroup& group = resting_[index];
     // Woken soon after it was made (a sibling that keeps moving, say): its members wait
     // longer before they rest again, and do not come and go every step.
-    const bool short_ = steps_ - group.madeAt < kShortRest;
+    const bool cutShort = steps_ - group.madeAt < kShortRest;
     for (Collider2D* c : group.members) {
         c->restingGroup_ = Collider2D::kAwake;
-        c->restAfter_ = short_ ? static_cast<std::uint8_t>(std::min(2 * c->restAfter_, 128)) : 1;
+        c->restAfter_ = cutShort ? static_cast<std::uint8_t>(std::min(2 * c->restAfter_, 128)) : 1;
     }
     group.members.clear();
     // The watcher may be gone: the map is keyed by the address it had.
