@@ -5,7 +5,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <iterator>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -861,11 +860,7 @@ void World::RunMainThreadQueue() {
     if (queued_.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queued_.store(false, std::memory_order_relaxed);
-        if (!queue_.empty()) {
-            work.assign(std::make_move_iterator(queue_.begin()),
-                        std::make_move_iterator(queue_.end()));
-            queue_.clear();
-        }
+        work.swap(queue_);
     }
     for (auto& fn : work) {
         try {

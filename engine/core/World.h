@@ -19,7 +19,6 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -363,7 +362,7 @@ class World {
     std::vector<std::unique_ptr<DelayedCall>> delayedCalls_;
 
     std::mutex queueMutex_;
-    std::deque<std::function<void()>> queue_;
+    std::vector<std::function<void()>> queue_;
     std::atomic<bool> queued_{false};  // something was posted since the queue was last taken
     std::vector<std::unique_ptr<Timer>> timers_;
     std::uint64_t timerSequence_ = 0;
