@@ -403,14 +403,15 @@ void PhysicsModule::Rest(Collider2D& collider) {
 }
 
 void PhysicsModule::Wake(Collider2D& collider) {
-    if (collider.restingGroup_ == Collider2D::kAwake) return;
-    RestingGroup& group = resting_[collider.restingGroup_];
+    const std::uint32_t index = collider.restingGroup_;
+    if (index == Collider2D::kAwake) return;
+    RestingGroup& group = resting_[index];
     Collider2D* last = group.members.back();
     group.members[collider.restingSlot_] = last;
     last->restingSlot_ = collider.restingSlot_;
     group.members.pop_back();
     collider.restingGroup_ = Collider2D::kAwake;
-    if (group.members.empty()) WakeGroup(static_cast<std::uint32_t>(&group - resting_.data()));
+    if (group.members.empty()) WakeGroup(index);
 }
 
 // Wakes every member of GROUP and gives the group up.
