@@ -36,8 +36,9 @@ class ContactTracker final : public b2ContactListener {
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
-    // The module's own overlap pass for trigger pairs of non-dynamic bodies. SAMEASLAST: the
-    // pass found the very pairs of its last call, in the same order.
+    // The module's own overlap pass for trigger pairs of non-dynamic bodies and of the
+    // triggers it keeps out of Box2D. SAMEASLAST: the pass found the very pairs of its last
+    // call (in any order).
     void SetOverlaps(const std::vector<TriggerOverlap>& overlaps, bool sameAsLast = false);
 
     // Runs the enter and exit hooks of every pair whose touching changed since the last call.

@@ -117,10 +117,12 @@ PhysicsModule& PhysicsModule::Install(World& world) {
 
 PhysicsModule::PhysicsModule()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      sensorWorld_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
       contacts_(std::make_unique<ContactTracker>()),
       shapesGeneration_(NewShapesGeneration()),
       settlingStamp_(NewShapesGeneration()) {
     world_->SetContactListener(contacts_.get());
+    sensorWorld_->SetAutoClearForces(false);
 }
 
 PhysicsModule::~PhysicsModule() {
@@ -150,7 +152,7 @@ void PhysicsModule::SetGravity(Vec2 gravity) {
 }
 
 int PhysicsModule::bodyCount() const {
-    return world_->GetBodyCount();
+    return world_->GetBodyCount() + sensorWorld_->GetBodyCount();
 }
 
 // --- registration -------------------------------------------------------------------------
@@ -216,8 +218,14 @@ void PhysicsModule::FixedStep(float dt) {
     if (!(dt > 0.0f)) return;
     SyncBodies(dt);
     SyncColliders();
+    NoteDynamicShapes();
     world_->Step(dt, velocityIterations, positionIterations);
     WriteBack();
+    if (sensorsMoved_) {
+        // Only empties its broad phase's list of moves: static bodies make no contacts.
+        sensorWorld_->Step(0.0f, 0, 0);
+        sensorsMoved_ = false;
+    }
     FindStaticTriggerOverlaps();
     contacts_->Deliver();
 }
@@ -519,12 +527,17 @@ bool PhysicsModule::SyncCollider(Collider2D& collider) {
         }
         if (sameFields && collider.transform().UnchangedSince(collider.syncedAt_)) return true;
         const Pose frame = PoseOf(collider.entity());
+        // A trigger's own body lives in the world that is never stepped (a trigger that became
+        // solid, or the other way round, moves to the other world).
+        b2World& home = fields.trigger ? *sensorWorld_ : *world_;
+        if (collider.ownBody_ != nullptr && collider.ownBody_->GetWorld() != &home)
+            DestroyOwnBody(collider);
         if (collider.ownBody_ == nullptr) {
             b2BodyDef def;
             def.type = b2_staticBody;
             def.position = {frame.position.x, frame.position.y};
             def.angle = frame.angle * math::kDeg2Rad;
-            collider.ownBody_ = world_->CreateBody(&def);
+            collider.ownBody_ = home.CreateBody(&def);
             collider.targetPosition_ = frame.position;
             collider.targetAngle_ = frame.angle;
             collider.bodyAngle_ = frame.angle;
@@ -583,6 +596,8 @@ bool PhysicsModule::SyncCollider(Collider2D& collider) {
     def.density = 1.0f;
     def.userData.pointer = FixtureUserData(collider);
     collider.fixture_ = body->CreateFixture(&def);
+    ++collider.fixtureSerial_;
+    if (body->GetWorld() == sensorWorld_.get()) sensorsMoved_ = true;
     ShapesChanged();
     if (rb != nullptr) rb->massDirty_ = true;
     return false;
@@ -687,6 +702,7 @@ void PhysicsModule::MoveOwnBody(Collider2D& collider) {
                                     collider.targetAngle_ * math::kDeg2Rad);
     collider.bodyAngle_ = collider.targetAngle_;
     collider.laggingBody_ = false;
+    if (collider.ownBody_->GetWorld() == sensorWorld_.get()) sensorsMoved_ = true;
     WakeTouching(*collider.ownBody_);
 }
 
@@ -705,7 +721,7 @@ void PhysicsModule::DestroyOwnBody(Collider2D& collider) {
     if (collider.ownBody_ == nullptr) return;
     if (collider.fixture_ != nullptr && collider.fixture_->GetBody() == collider.ownBody_)
         collider.fixture_ = nullptr;
-    world_->DestroyBody(collider.ownBody_);
+    collider.ownBody_->GetWorld()->DestroyBody(collider.ownBody_);
     collider.ownBody_ = nullptr;
     collider.laggingBody_ = false;
     ShapesChanged();
@@ -777,8 +793,70 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
         shape.trigger = f->IsSensor();
         triggers_.AddBodied(shape);
     }
+    for (const StaticTriggerPass::Shape& shape : dynamicShapes_) triggers_.AddDynamic(shape);
     triggers_.Find(overlaps_);
-    contacts_->SetOverlaps(overlaps_, triggers_.sameAsLast());
+    const std::size_t found = overlaps_.size();
+    KeepSleepersTouches();
+    contacts_->SetOverlaps(overlaps_, triggers_.sameAsLast() && overlaps_.size() == found);
+}
+
+// Box2D tests the contacts of a trigger as a step begins, at the poses of that moment, and
+// only while one of the two bodies is awake: the fixtures of the awake dynamic bodies are
+// taken now, to meet the kept triggers after the step.
+void PhysicsModule::NoteDynamicShapes() {
+    dynamicShapes_.clear();
+    sleepers_.clear();
+    if (sensorWorld_->GetBodyCount() == 0) return;
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (body == nullptr || body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
+        if (!body->IsAwake()) {
+            sleepers_.push_back(body);
+            continue;
+        }
+        const b2Transform& xf = body->GetTransform();
+        for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            Collider2D* c = ColliderOf(f);
+            if (c == nullptr) continue;
+            StaticTriggerPass::Shape shape;
+            f->GetShape()->ComputeAABB(&shape.box, xf, 0);
+            shape.xf = xf;
+            shape.collider = c;
+            shape.fixture = f;
+            shape.body = body;
+            shape.id = c->InstanceId();
+            shape.trigger = f->IsSensor();
+            dynamicShapes_.push_back(shape);
+        }
+    }
+}
+
+// The touches of kept triggers with dynamic bodies that hold for the next pass: those just
+// found, and those of bodies asleep now whose fixtures are the ones they touched with.
+void PhysicsModule::KeepSleepersTouches() {
+    nextTouches_.clear();
+    const auto fixtureOf = [](const Handle<Collider2D>& h, std::uint32_t serial) {
+        const Collider2D* c = h.get();
+        return c != nullptr && c->registered_ && c->fixtureSerial_ == serial ? c->fixture_
+                                                                              : nullptr;
+    };
+    if (!sleepers_.empty()) {
+        for (const DynamicTouch& touch : touches_) {
+            const b2Fixture* fa = fixtureOf(touch.a, touch.serialA);
+            const b2Fixture* fb = fixtureOf(touch.b, touch.serialB);
+            if (fa == nullptr || fb == nullptr) continue;
+            const b2Body* body = fa->GetBody()->GetType() == b2_dynamicBody ? fa->GetBody()
+                                                                             : fb->GetBody();
+            if (std::find(sleepers_.begin(), sleepers_.end(), body) == sleepers_.end()) continue;
+            overlaps_.push_back(touch.overlap);
+            nextTouches_.push_back(touch);
+        }
+    }
+    for (const std::size_t i : triggers_.dynamicFound()) {
+        const TriggerOverlap& o = overlaps_[i];
+        nextTouches_.push_back({o, o.a, o.b, o.a->fixtureSerial_, o.b->fixtureSerial_});
+    }
+    touches_.swap(nextTouches_);
 }
 
 // The transform the own body of a collider without a Rigidbody2D is to have: its body's own

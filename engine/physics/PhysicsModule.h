@@ -11,6 +11,9 @@
 //   3. the poses of dynamic and kinematic bodies are written back to their transforms;
 //   4. trigger overlaps between bodies that are both non-dynamic are found here, since
 //      Box2D reports none for them (see StaticTriggerPass: only what moved is looked at);
+//      so are those of the triggers without a Rigidbody2D with dynamic bodies, at the poses
+//      the step began with: those triggers' own bodies sit in a second Box2D world that is
+//      never stepped, so that the step does not walk them;
 //   5. trigger and collision enter/exit hooks run, on the behaviours of both entities.
 // A step of zero seconds (time scale 0) does nothing at all.
 #pragma once
@@ -87,7 +90,9 @@ class PhysicsModule final : public WorldModule {
     void DestroyOwnBody(Collider2D& collider);
     void ApplyMass(Rigidbody2D& rb);
     void WriteBack();
+    void NoteDynamicShapes();
     void FindStaticTriggerOverlaps();
+    void KeepSleepersTouches();
     void WakeTouching(b2Body& body);
     void FindDynamicProxies();
     void ShapesChanged();
@@ -111,6 +116,11 @@ class PhysicsModule final : public WorldModule {
     };
 
     std::unique_ptr<b2World> world_;
+    // The own bodies of triggers without a Rigidbody2D: a world only for their fixtures' boxes
+    // and shapes, moved as before and never stepped (see NoteDynamicShapes). SENSORSMOVED_: a
+    // proxy of it moved or came since its broad phase was last emptied of moves.
+    std::unique_ptr<b2World> sensorWorld_;
+    bool sensorsMoved_ = false;
     std::unique_ptr<ContactTracker> contacts_;
     // The registered bodies and colliders. Every way one goes (disabled, destroyed with its
     // entity or alone, its scene unloaded, the world torn down) passes RemoveBody or
@@ -130,6 +140,21 @@ class PhysicsModule final : public WorldModule {
     std::vector<b2AABB> reach_;
     std::vector<b2AABB> sensorReach_;
     StaticTriggerPass triggers_;
+    // The fixtures of awake dynamic bodies as this step began, and the bodies asleep then.
+    std::vector<StaticTriggerPass::Shape> dynamicShapes_;
+    std::vector<const b2Body*> sleepers_;
+    // A kept trigger that touched a fixture of a dynamic body at the last pass. Box2D leaves
+    // the contacts of a sleeping body as they are: while its body sleeps and neither fixture is
+    // rebuilt, the touch holds.
+    struct DynamicTouch {
+        TriggerOverlap overlap;
+        Handle<Collider2D> a;
+        Handle<Collider2D> b;
+        std::uint32_t serialA = 0;
+        std::uint32_t serialB = 0;
+    };
+    std::vector<DynamicTouch> touches_;
+    std::vector<DynamicTouch> nextTouches_;  // reused
     // Colliders at rest, by the entity that watches them: the parent of theirs (the entity
     // itself at a root). A group stays at rest while nothing on the way up from that entity,
     // none of its children's transforms and no settling stamp changed since it was made.

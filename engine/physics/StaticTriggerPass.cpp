@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <numeric>
 
 #include "engine/core/Entity.h"
 #include "engine/physics/Collider2D.h"
@@ -26,9 +25,16 @@ bool Near(const b2AABB& a, const b2AABB& b) {
 }
 
 // Whether the pair is to be tested exactly: one of them a trigger, on two bodies, their boxes
-// near.
+// near; a dynamic shape only with a kept trigger.
+[[gnu::noinline]] bool DynamicMayMeet(const StaticTriggerPass::Shape& s,
+                                      const StaticTriggerPass::Shape& o) {
+    const StaticTriggerPass::Shape& other = s.dynamic ? o : s;
+    return !other.dynamic && !other.bodied && other.trigger;
+}
+
 bool Candidates(const StaticTriggerPass::Shape& s, const StaticTriggerPass::Shape& o) {
-    return (s.trigger || o.trigger) && s.body != o.body && Near(s.box, o.box);
+    return (s.trigger || o.trigger) && s.body != o.body && Near(s.box, o.box) &&
+           (!(s.dynamic || o.dynamic) || DynamicMayMeet(s, o));
 }
 
 }  // namespace
@@ -60,6 +66,7 @@ void StaticTriggerPass::Reset() {
 
 void StaticTriggerPass::BeginStep() {
     shapes_.resize(keptCount_);
+    dynamic_.clear();
     bodiedTriggers_ = 0;
     for (const std::uint32_t i : moving_) shapes_[i].group = nullptr;
     moving_.clear();
@@ -91,13 +98,22 @@ void StaticTriggerPass::Renote(std::uint32_t slot, const b2AABB& box, const b2Tr
 void StaticTriggerPass::AddBodied(Shape shape) {
     // Its own group: nothing is kept for it from step to step.
     shape.group = shape.collider;
+    shape.bodied = true;
     if (shape.trigger) ++bodiedTriggers_;
+    shapes_.push_back(shape);
+}
+
+void StaticTriggerPass::AddDynamic(Shape shape) {
+    shape.group = shape.collider;
+    shape.dynamic = true;
+    dynamic_.push_back(static_cast<std::uint32_t>(shapes_.size()));
     shapes_.push_back(shape);
 }
 
 void StaticTriggerPass::Find(std::vector<TriggerOverlap>& out) {
     out.clear();
     nextPairs_.clear();
+    dynamicFound_.clear();
     const bool all = all_;
     if (keptTriggers_ + bodiedTriggers_ > 0) {
         if (all_) {
@@ -107,10 +123,16 @@ void StaticTriggerPass::Find(std::vector<TriggerOverlap>& out) {
         }
         all_ = false;
     }
-    // Every pair found is a kept one: the same list means the same pairs in the same order.
-    const auto bodiedFound = static_cast<int>(out.size() - nextPairs_.size());
-    sameAsLast_ = !all && bodiedFound == 0 && bodiedFound_ == 0 && nextPairs_ == pairs_;
+    // Every pair found is a kept one or one of a dynamic shape: the same lists of both mean the
+    // same pairs.
+    dynamicIds_.clear();
+    for (const std::size_t i : dynamicFound_) dynamicIds_.emplace_back(out[i].idA, out[i].idB);
+    const auto bodiedFound =
+        static_cast<int>(out.size() - nextPairs_.size() - dynamicFound_.size());
+    sameAsLast_ = !all && bodiedFound == 0 && bodiedFound_ == 0 && nextPairs_ == pairs_ &&
+                  dynamicIds_ == lastDynamicIds_;
     bodiedFound_ = bodiedFound;
+    lastDynamicIds_.swap(dynamicIds_);
     pairs_.swap(nextPairs_);
     passedAt_ = Transform::Now();
 }
@@ -122,8 +144,11 @@ void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
         return shapes_[a].box.lowerBound.x < shapes_[b].box.lowerBound.x;
     };
     if (sweepOrder_.size() != shapes_.size()) {
-        sweepOrder_.resize(shapes_.size());
-        std::iota(sweepOrder_.begin(), sweepOrder_.end(), 0U);
+        // The shapes that are left keep their order; the new ones go last.
+        const auto count = static_cast<std::uint32_t>(shapes_.size());
+        const auto known = static_cast<std::uint32_t>(std::min(sweepOrder_.size(), shapes_.size()));
+        std::erase_if(sweepOrder_, [count](std::uint32_t i) { return i >= count; });
+        for (std::uint32_t i = known; i < count; ++i) sweepOrder_.push_back(i);
     }
     if (!std::is_sorted(sweepOrder_.begin(), sweepOrder_.end(), byLeft))
         std::sort(sweepOrder_.begin(), sweepOrder_.end(), byLeft);
@@ -140,6 +165,30 @@ void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
     }
 }
 
+// Tests the shape at M against the still shapes near it, found along x. Inlined: it runs for
+// every moving shape of every step.
+[[gnu::always_inline]] inline void StaticTriggerPass::MeetStill(std::uint32_t m, std::vector<TriggerOverlap>& out) {
+    Shape& shape = shapes_[m];
+    // A near shape's left edge is no further back than the widest narrow shape.
+    const float from = shape.box.lowerBound.x - narrowWidth_ - 2.0f * kNearBoxes;
+    const float to = shape.box.upperBound.x + 2.0f * kNearBoxes;
+    // The first still shape from there on: where the search began last time, moved on or back
+    // by the little the shape moved.
+    std::size_t k = std::min<std::size_t>(shape.searchedFrom, still_.size());
+    if (k == 0) {
+        k = static_cast<std::size_t>(
+            std::lower_bound(stillLeft_.begin(), stillLeft_.end(), from) - stillLeft_.begin());
+    } else {
+        while (k > 0 && !(stillLeft_[k - 1] < from)) --k;
+        while (k < still_.size() && stillLeft_[k] < from) ++k;
+    }
+    shape.searchedFrom = static_cast<std::uint32_t>(k);
+    for (; k < still_.size() && stillLeft_[k] <= to; ++k) {
+        const Shape& other = shapes_[still_[k]];
+        if (other.group == nullptr && Candidates(shape, other)) Meet(m, still_[k], out);
+    }
+}
+
 // Pairs of one group keep their answers; each moving shape is tested against the still
 // shapes near it and against the moving shapes of other groups.
 void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
@@ -149,8 +198,10 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
         nextPairs_.emplace_back(t, o);
     }
     movers_ = moving_;
-    for (auto i = keptCount_; i < shapes_.size(); ++i) movers_.push_back(i);
-    if (movers_.empty()) return;
+    for (auto i = keptCount_; i < shapes_.size(); ++i) {
+        if (!shapes_[i].dynamic) movers_.push_back(i);
+    }
+    if (movers_.empty() && dynamic_.empty()) return;
 
     // A shape noted again since the still list was made and still now: make it anew.
     stillStale_ = stillStale_ || std::any_of(renoted_.begin(), renoted_.end(), [this](auto i) {
@@ -161,26 +212,8 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
     triggerMovers_.clear();
 
     for (const std::uint32_t m : movers_) {
-        Shape& shape = shapes_[m];
-        // A near shape's left edge is no further back than the widest narrow shape.
-        const float from = shape.box.lowerBound.x - narrowWidth_ - 2.0f * kNearBoxes;
-        const float to = shape.box.upperBound.x + 2.0f * kNearBoxes;
-        // The first still shape from there on: where the search began last time, moved on or
-        // back by the little the shape moved.
-        std::size_t k = std::min<std::size_t>(shape.searchedFrom, still_.size());
-        if (k == 0) {
-            k = static_cast<std::size_t>(
-                std::lower_bound(stillLeft_.begin(), stillLeft_.end(), from) - stillLeft_.begin());
-        } else {
-            while (k > 0 && !(stillLeft_[k - 1] < from)) --k;
-            while (k < still_.size() && stillLeft_[k] < from) ++k;
-        }
-        shape.searchedFrom = static_cast<std::uint32_t>(k);
-        for (; k < still_.size() && stillLeft_[k] <= to; ++k) {
-            const Shape& other = shapes_[still_[k]];
-            if (other.group == nullptr && Candidates(shape, other)) Meet(m, still_[k], out);
-        }
-        if (shape.trigger) triggerMovers_.push_back(m);
+        MeetStill(m, out);
+        if (shapes_[m].trigger) triggerMovers_.push_back(m);
     }
     // A wide still shape that is no trigger can only meet the moving triggers.
     for (const std::uint32_t w : wide_) {
@@ -189,7 +222,19 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
         for (const std::uint32_t m : wide.trigger ? movers_ : triggerMovers_) {
             if (Candidates(shapes_[m], wide)) Meet(m, w, out);
         }
+        if (!wide.trigger) continue;
+        for (const std::uint32_t d : dynamic_) {
+            if (Candidates(shapes_[d], wide)) Meet(d, w, out);
+        }
     }
+    // A dynamic shape meets the still triggers near it and the moving ones.
+    for (const std::uint32_t d : dynamic_) {
+        MeetStill(d, out);
+        for (const std::uint32_t m : triggerMovers_) {
+            if (Candidates(shapes_[d], shapes_[m])) Meet(d, m, out);
+        }
+    }
+    if (movers_.empty()) return;
     // The moving shapes of other groups, swept along x.
     const void* first = shapes_[movers_.front()].group;
     if (std::all_of(movers_.begin(), movers_.end(),
@@ -261,6 +306,7 @@ void StaticTriggerPass::Meet(std::uint32_t i, std::uint32_t j, std::vector<Trigg
         return;
     out.push_back({t.collider, other.collider, t.id, other.id});
     if (ti < keptCount_ && oi < keptCount_) nextPairs_.emplace_back(ti, oi);
+    if (t.dynamic || other.dynamic) dynamicFound_.push_back(out.size() - 1);
 }
 
 }  // namespace engine

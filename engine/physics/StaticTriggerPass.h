@@ -14,6 +14,7 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_math.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -41,6 +42,10 @@ class StaticTriggerPass {
         std::uint64_t id = 0;  // the collider's instance id
         const void* group = nullptr;
         bool trigger = false;
+        // Read after the step from a non-dynamic Rigidbody2D, or from a dynamic body's
+        // fixture as the step began.
+        bool bodied = false;
+        bool dynamic = false;
         bool renoted = false;  // noted again since the list of still shapes was made
         // Where its search of the still shapes began last time (0: not searched yet).
         std::uint32_t searchedFrom = 0;
@@ -65,15 +70,21 @@ class StaticTriggerPass {
     const Shape& shape(std::uint32_t slot) const { return shapes_[slot]; }
     // A shape on a non-dynamic Rigidbody2D, read after the step: tested anew every step.
     void AddBodied(Shape shape);
+    // A fixture of a dynamic body, at its pose as the step began: it only meets the kept
+    // triggers, which the stepped world does not hold (Box2D pairs it with all the rest).
+    void AddDynamic(Shape shape);
 
     // The overlapping pairs (A the trigger that tested B), in no particular order.
     void Find(std::vector<TriggerOverlap>& out);
-    // Whether the last Find gave the very pairs of the one before, in the same order.
+    // Whether the last Find gave the very pairs of the one before.
     bool sameAsLast() const { return sameAsLast_; }
+    // The places in the last Find's pairs of those with a dynamic shape.
+    const std::vector<std::size_t>& dynamicFound() const { return dynamicFound_; }
 
   private:
     void FindAll(std::vector<TriggerOverlap>& out);
     void FindMoved(std::vector<TriggerOverlap>& out);
+    void MeetStill(std::uint32_t m, std::vector<TriggerOverlap>& out);
     void IndexStill();
     void Meet(std::uint32_t i, std::uint32_t j, std::vector<TriggerOverlap>& out);
 
@@ -83,7 +94,11 @@ class StaticTriggerPass {
     int bodiedTriggers_ = 0;
     bool all_ = true;  // the next pass tests every pair
     bool sameAsLast_ = false;
-    int bodiedFound_ = 0;  // pairs found with a bodied shape at the last pass
+    int bodiedFound_ = 0;  // pairs found with a bodied or dynamic shape at the last pass
+    std::vector<std::size_t> dynamicFound_;
+    // The instance ids of the pairs with a dynamic shape, this pass's and the last one's.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> dynamicIds_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> lastDynamicIds_;
     // The change stamp at the last pass: later changes moved a shape.
     std::uint64_t passedAt_ = 0;
     std::vector<std::uint32_t> moving_;   // this step's kept shapes noted again, moving
@@ -91,6 +106,7 @@ class StaticTriggerPass {
     // This step's moving and bodied shapes, and the order along x of the last step's (the
     // left edges of their boxes with them): mostly the same shapes, mostly in the same order.
     std::vector<std::uint32_t> movers_;
+    std::vector<std::uint32_t> dynamic_;  // this step's dynamic shapes
     std::vector<std::uint32_t> triggerMovers_;  // reused: the moving triggers
     std::vector<std::uint32_t> lastMovers_;
     std::vector<std::pair<float, std::uint32_t>> moversByLeft_;
