@@ -159,6 +159,50 @@ TEST_F(PhysicsTest, BareCollidersMovingFarFromDynamicBodiesStillMeetThemOnTime) 
     }
 }
 
+// A collider without a body that turns from trigger to solid and back keeps the contact it is
+// in (its shape is only rebuilt), reports it as what it was when it began, and meets the next
+// dynamic body as what it is now.
+TEST_F(PhysicsTest, ABareColliderTurningSolidAndBackMeetsDynamicBodiesAsItIsNow) {
+    Entity* a = Make("A", Kind::None, true, {0.0f, 0.0f});
+    Entity* b = Make("B", Kind::Dynamic, false, {5.0f, 0.0f});
+    auto* shape = a->GetBehaviour<BoxCollider2D>();
+    const auto visit = [&](float x) {
+        b->transform().SetPosition({x, 0.0f, 0.0f});
+        Frames(2);
+    };
+    visit(0.3f);
+    EXPECT_EQ(Heard(b).heard, (std::vector<std::string>{"TriggerEnter:A"}));
+    shape->SetTrigger(false);
+    Frames(2);
+    EXPECT_EQ(Heard(b).heard.size(), 1u) << "nothing while the rebuilt shape still touches";
+    visit(5.0f);
+    visit(0.3f);
+    shape->SetTrigger(true);
+    Frames(2);
+    visit(5.0f);
+    visit(0.3f);
+    EXPECT_EQ(Heard(b).heard,
+              (std::vector<std::string>{"TriggerEnter:A", "TriggerExit:A", "CollisionEnter:A",
+                                        "CollisionExit:A", "TriggerEnter:A"}));
+    EXPECT_EQ(physics->bodyCount(), 2);
+}
+
+// A dynamic body asleep inside a trigger without a body stays in it, frame after frame, and
+// leaves it once it wakes and moves out.
+TEST_F(PhysicsTest, ABodyAsleepInABareTriggerStaysInItUntilItMovesOut) {
+    Entity* a = Make("A", Kind::None, true, {0.0f, 0.0f});
+    Entity* b = Make("B", Kind::Dynamic, false, {0.3f, 0.0f});
+    auto* rb = b->GetBehaviour<Rigidbody2D>();
+    Frames(120);
+    ASSERT_FALSE(rb->IsAwake());
+    Frames(30);
+    EXPECT_EQ(Heard(b).heard, (std::vector<std::string>{"TriggerEnter:A"}));
+    EXPECT_EQ(Heard(a).heard, (std::vector<std::string>{"TriggerEnter:B"}));
+    rb->SetVelocity({30.0f, 0.0f});
+    Frames(10);
+    EXPECT_EQ(Heard(b).heard, (std::vector<std::string>{"TriggerEnter:A", "TriggerExit:A"}));
+}
+
 // Still colliders without a body whose shape fields change meet and part without a move.
 TEST_F(PhysicsTest, StillBareCollidersMeetWhenAShapeFieldChanges) {
     struct Case {

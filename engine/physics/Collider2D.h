@@ -114,7 +114,7 @@ class Collider2D : public Behaviour {
     // Kept by the physics module.
     bool registered_ = false;
     b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
+    b2Body* ownBody_ = nullptr;        // the static body of a collider without a Rigidbody2D
     std::uint32_t fixtureSerial_ = 0;  // bumped with every fixture made for it
     ColliderShape built_;
     Vec2 ownPosition_;  // the transform's pose as last synced

@@ -838,15 +838,15 @@ void PhysicsModule::KeepSleepersTouches() {
     const auto fixtureOf = [](const Handle<Collider2D>& h, std::uint32_t serial) {
         const Collider2D* c = h.get();
         return c != nullptr && c->registered_ && c->fixtureSerial_ == serial ? c->fixture_
-                                                                              : nullptr;
+                                                                             : nullptr;
     };
     if (!sleepers_.empty()) {
         for (const DynamicTouch& touch : touches_) {
             const b2Fixture* fa = fixtureOf(touch.a, touch.serialA);
             const b2Fixture* fb = fixtureOf(touch.b, touch.serialB);
             if (fa == nullptr || fb == nullptr) continue;
-            const b2Body* body = fa->GetBody()->GetType() == b2_dynamicBody ? fa->GetBody()
-                                                                             : fb->GetBody();
+            const b2Body* body =
+                fa->GetBody()->GetType() == b2_dynamicBody ? fa->GetBody() : fb->GetBody();
             if (std::find(sleepers_.begin(), sleepers_.end(), body) == sleepers_.end()) continue;
             overlaps_.push_back(touch.overlap);
             nextTouches_.push_back(touch);

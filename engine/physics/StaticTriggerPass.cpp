@@ -167,7 +167,8 @@ void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
 
 // Tests the shape at M against the still shapes near it, found along x. Inlined: it runs for
 // every moving shape of every step.
-[[gnu::always_inline]] inline void StaticTriggerPass::MeetStill(std::uint32_t m, std::vector<TriggerOverlap>& out) {
+[[gnu::always_inline]] inline void StaticTriggerPass::MeetStill(std::uint32_t m,
+                                                                std::vector<TriggerOverlap>& out) {
     Shape& shape = shapes_[m];
     // A near shape's left edge is no further back than the widest narrow shape.
     const float from = shape.box.lowerBound.x - narrowWidth_ - 2.0f * kNearBoxes;
@@ -176,8 +177,8 @@ void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
     // by the little the shape moved.
     std::size_t k = std::min<std::size_t>(shape.searchedFrom, still_.size());
     if (k == 0) {
-        k = static_cast<std::size_t>(
-            std::lower_bound(stillLeft_.begin(), stillLeft_.end(), from) - stillLeft_.begin());
+        k = static_cast<std::size_t>(std::lower_bound(stillLeft_.begin(), stillLeft_.end(), from) -
+                                     stillLeft_.begin());
     } else {
         while (k > 0 && !(stillLeft_[k - 1] < from)) --k;
         while (k < still_.size() && stillLeft_[k] < from) ++k;

@@ -106,7 +106,7 @@ class StaticTriggerPass {
     // This step's moving and bodied shapes, and the order along x of the last step's (the
     // left edges of their boxes with them): mostly the same shapes, mostly in the same order.
     std::vector<std::uint32_t> movers_;
-    std::vector<std::uint32_t> dynamic_;  // this step's dynamic shapes
+    std::vector<std::uint32_t> dynamic_;        // this step's dynamic shapes
     std::vector<std::uint32_t> triggerMovers_;  // reused: the moving triggers
     std::vector<std::uint32_t> lastMovers_;
     std::vector<std::pair<float, std::uint32_t>> moversByLeft_;
