@@ -58,7 +58,6 @@ bool ScaleKeptSince(const Entity& e, std::uint64_t since) {
 }
 
 float AngleDifference(float a, float b) {
-    if (a == b) return 0.0f;  // most shapes never turn: no remainder to work out
     float d = std::fmod(a - b, 360.0f);
     if (d > 180.0f) d -= 360.0f;
     if (d < -180.0f) d += 360.0f;
