@@ -32,13 +32,8 @@ TweenHandle Add(std::unique_ptr<TweenData> t) {
 TweenHandle Vector(Entity& entity, Vec3 to, float duration, Vec3 (*get)(const Transform&),
                    void (*set)(Transform&, Vec3), bool angles = false) {
     auto t = Make(&entity, duration);
-    Handle<Entity> e(entity);
     t->components = 3;
-    t->get = [e, get] {
-        const Vec3 v = get(e->transform());
-        return TweenValues{v.x, v.y, v.z, 0.0f};
-    };
-    t->set = [e, set](const TweenValues& v) { set(e->transform(), {v[0], v[1], v[2]}); };
+    t->transform = {Handle<Entity>(entity), get, set};
     t->to = {to.x, to.y, to.z, 0.0f};
     t->shortestAngles = angles;
     return Add(std::move(t));
@@ -47,22 +42,15 @@ TweenHandle Vector(Entity& entity, Vec3 to, float duration, Vec3 (*get)(const Tr
 // One axis of a position: the other axes stay free for other code to move.
 TweenHandle Axis(Entity& entity, int axis, float to, float duration, bool local) {
     auto t = Make(&entity, duration);
-    Handle<Entity> e(entity);
     t->components = 1;
-    t->get = [e, axis, local] {
-        const Vec3 p = local ? e->transform().localPosition() : e->transform().position();
-        return TweenValues{axis == 0 ? p.x : p.y, 0, 0, 0};
-    };
-    t->set = [e, axis, local](const TweenValues& v) {
-        Transform& tr = e->transform();
-        Vec3 p = local ? tr.localPosition() : tr.position();
-        (axis == 0 ? p.x : p.y) = v[0];
-        if (local) {
-            tr.SetLocalPosition(p);
-        } else {
-            tr.SetPosition(p);
-        }
-    };
+    if (local) {
+        t->transform = {Handle<Entity>(entity),
+                        [](const Transform& tr) { return tr.localPosition(); },
+                        [](Transform& tr, Vec3 p) { tr.SetLocalPosition(p); }, axis};
+    } else {
+        t->transform = {Handle<Entity>(entity), [](const Transform& tr) { return tr.position(); },
+                        [](Transform& tr, Vec3 p) { tr.SetPosition(p); }, axis};
+    }
     t->to = {to, 0, 0, 0};
     return Add(std::move(t));
 }

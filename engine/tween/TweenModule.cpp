@@ -16,6 +16,31 @@ float ShortestTurn(float from, float to) {
     return d;
 }
 
+// The tween's value now, read from its target.
+TweenValues Read(const TweenData& t) {
+    const TweenData::TransformAccess& a = t.transform;
+    if (a.get == nullptr) return t.get();
+    const Vec3 v = a.get(a.entity->transform());
+    if (a.axis < 0) return TweenValues{v.x, v.y, v.z, 0.0f};
+    return TweenValues{a.axis == 0 ? v.x : v.y, 0, 0, 0};
+}
+
+void Write(TweenData& t, const TweenValues& v) {
+    const TweenData::TransformAccess& a = t.transform;
+    if (a.get == nullptr) {
+        t.set(v);
+        return;
+    }
+    Transform& tr = a.entity->transform();
+    if (a.axis < 0) {
+        a.set(tr, {v[0], v[1], v[2]});
+        return;
+    }
+    Vec3 p = a.get(tr);
+    (a.axis == 0 ? p.x : p.y) = v[0];
+    a.set(tr, p);
+}
+
 }  // namespace
 
 TweenModule& TweenModule::Install(World& world) {
@@ -130,13 +155,13 @@ void TweenModule::Advance(TweenData& t, float dt) {
     const int cycle = static_cast<int>(t.elapsed / t.duration);
     const float progress =
         static_cast<float>((t.elapsed - static_cast<double>(cycle) * t.duration) / t.duration);
-    if (t.components > 0) t.set(ValueAt(t, cycle, progress));
+    if (t.components > 0) Write(t, ValueAt(t, cycle, progress));
 }
 
 void TweenModule::Start(TweenData& t) {
     t.started = true;
     if (t.components == 0) return;
-    t.from = t.get();
+    t.from = Read(t);
     for (int i = 0; i < t.components; ++i) {
         t.change[i] = t.shortestAngles ? ShortestTurn(t.from[i], t.to[i]) : t.to[i] - t.from[i];
     }
@@ -176,7 +201,7 @@ void TweenModule::Finish(TweenData& t, bool complete) {
     if (!complete) return;
     if (t.components > 0) {
         if (!t.started) Start(t);
-        t.set(EndValue(t));
+        Write(t, EndValue(t));
     }
     if (t.onComplete) {
         auto callback = std::move(t.onComplete);

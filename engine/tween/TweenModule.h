@@ -25,6 +25,14 @@ struct TweenData {
     void SetTarget(const Object& object);
 
     int components = 0;  // 0: a delayed call, which only waits and completes
+    // A tween of an entity's transform reads and writes it through two plain functions, held
+    // here with the entity: most tweens are these, and they then need no callable.
+    struct TransformAccess {
+        Handle<Entity> entity;
+        Vec3 (*get)(const Transform&) = nullptr;  // none: the callables below are used
+        void (*set)(Transform&, Vec3) = nullptr;
+        int axis = -1;  // 0 or 1: only that axis of the vector is tweened; -1: all three
+    } transform;
     std::function<TweenValues()> get;
     std::function<void(const TweenValues&)> set;
     TweenValues to{};
