@@ -51,6 +51,7 @@ TweenModule& TweenModule::Install(World& world) {
 void TweenData::SetTarget(const Object& object) {
     hasTarget = true;
     target.Reset(const_cast<Object*>(&object));
+    targetObject = &object;
     targetBehaviour = As<const Behaviour>(&object);
 }
 
@@ -128,7 +129,7 @@ void TweenModule::OnEntityDestroyed(Entity& entity) {
 
 void TweenModule::OnBehaviourDestroyed(Behaviour& behaviour) {
     for (auto& t : tweens_) {
-        if (t->hasTarget && t->target.get() == &behaviour) Bury(*t);
+        if (t->targetObject == &behaviour && t->target.get() != nullptr) Bury(*t);
     }
 }
 
@@ -217,6 +218,8 @@ bool TweenModule::TargetGone(const TweenData& t) const {
 
 bool TweenModule::Targets(const TweenData& t, const Object& target) const {
     if (!t.hasTarget) return false;
+    // Neither the object itself nor a behaviour, which could be one of an entity's.
+    if (t.targetObject != &target && t.targetBehaviour == nullptr) return false;
     const Object* o = t.target.get();
     if (o == &target) return true;
     return o != nullptr && t.targetBehaviour != nullptr && &t.targetBehaviour->entity() == &target;

@@ -22,6 +22,9 @@ struct TweenData {
     // The target as a behaviour (none when it is an entity), found once when it is named, so
     // that asking whether an entity's tweens include this one costs no cast per tween.
     const Behaviour* targetBehaviour = nullptr;
+    // The target's address, compared before the handle is asked whether it still lives: most
+    // tweens are not the ones a destroyed object's hooks look for.
+    const Object* targetObject = nullptr;
     void SetTarget(const Object& object);
 
     int components = 0;  // 0: a delayed call, which only waits and completes
