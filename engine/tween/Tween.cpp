@@ -14,7 +14,8 @@ struct TweenDefaults {
 };
 
 std::unique_ptr<TweenData> Make(const Object* target, float duration) {
-    auto t = std::make_unique<TweenData>();
+    auto t = World::Exists() ? TweenModule::Install(World::Get()).NewTween()
+                             : std::make_unique<TweenData>();
     if (target != nullptr) t->SetTarget(*target);
     t->duration = duration;
     t->ease = RunState<TweenDefaults>().ease;

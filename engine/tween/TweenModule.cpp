@@ -9,6 +9,9 @@
 namespace engine {
 namespace {
 
+// How many purged tweens are kept for reuse.
+constexpr std::size_t kMaxSpare = 64;
+
 float ShortestTurn(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
     if (d > 180.0f) d -= 360.0f;
@@ -53,6 +56,13 @@ void TweenData::SetTarget(const Object& object) {
     target.Reset(const_cast<Object*>(&object));
     targetObject = &object;
     targetBehaviour = As<const Behaviour>(&object);
+}
+
+std::unique_ptr<TweenData> TweenModule::NewTween() {
+    if (spare_.empty()) return std::make_unique<TweenData>();
+    std::unique_ptr<TweenData> t = std::move(spare_.back());
+    spare_.pop_back();
+    return t;
 }
 
 TweenHandle TweenModule::Add(std::unique_ptr<TweenData> tween) {
@@ -227,7 +237,21 @@ bool TweenModule::Targets(const TweenData& t, const Object& target) const {
 
 void TweenModule::Purge() {
     anyDead_ = false;
-    std::erase_if(tweens_, [](const auto& t) { return t->dead; });
+    const std::size_t firstSpare = spare_.size();
+    std::size_t kept = 0;
+    for (auto& t : tweens_) {
+        if (t->dead) {
+            spare_.push_back(std::move(t));
+        } else {
+            tweens_[kept++] = std::move(t);
+        }
+    }
+    tweens_.resize(kept);
+    // Cleared once the list is whole again: what a tween held (its callables' captures) goes
+    // now, as it would with the tween, and may reach back into this module. The pool keeps a
+    // few dozen at most.
+    for (std::size_t i = firstSpare; i < spare_.size(); ++i) *spare_[i] = TweenData{};
+    if (spare_.size() > kMaxSpare) spare_.resize(kMaxSpare);
 }
 
 }  // namespace engine

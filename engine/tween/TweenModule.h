@@ -63,6 +63,8 @@ class TweenModule final : public WorldModule {
     // Installs the module (once: a second call answers the first).
     static TweenModule& Install(World& world);
 
+    // A cleared tween to fill in and Add: one a purge set aside, or else a new one.
+    std::unique_ptr<TweenData> NewTween();
     TweenHandle Add(std::unique_ptr<TweenData> tween);
     TweenData* Get(std::uint64_t id);
     void Kill(std::uint64_t id, bool complete);
@@ -89,6 +91,9 @@ class TweenModule final : public WorldModule {
 
     // In the order they were added, so in rising id: Get finds one by a binary search.
     std::vector<std::unique_ptr<TweenData>> tweens_;
+    // Purged tweens, cleared, for NewTween to hand out again: tweens come and go every few
+    // frames, and each would otherwise cost an allocation.
+    std::vector<std::unique_ptr<TweenData>> spare_;
     std::uint64_t nextId_ = 1;
     bool anyDead_ = false;  // some tween died since the last purge
 };
