@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/TypeTest.h"
@@ -250,7 +251,13 @@ void TweenModule::Purge() {
     // Cleared once the list is whole again: what a tween held (its callables' captures) goes
     // now, as it would with the tween, and may reach back into this module. The pool keeps a
     // few dozen at most.
-    for (std::size_t i = firstSpare; i < spare_.size(); ++i) *spare_[i] = TweenData{};
+    for (std::size_t i = firstSpare; i < spare_.size(); ++i) {
+        // Ended and begun again in place: what an assignment from a fresh one would give,
+        // without making the fresh one first.
+        TweenData* t = spare_[i].get();
+        std::destroy_at(t);
+        std::construct_at(t);
+    }
     if (spare_.size() > kMaxSpare) spare_.resize(kMaxSpare);
 }
 
