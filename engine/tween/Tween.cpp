@@ -13,20 +13,29 @@ struct TweenDefaults {
     Ease ease = Ease::OutQuad;
 };
 
-std::unique_ptr<TweenData> Make(const Object* target, float duration) {
-    auto t = World::Exists() ? TweenModule::Install(World::Get()).NewTween()
-                             : std::make_unique<TweenData>();
+// A tween being made: its settings, and the module it will run in (none without a world, and
+// then it is dropped).
+struct Draft {
+    TweenModule* module = nullptr;
+    std::unique_ptr<TweenData> data;
+    TweenData* operator->() const { return data.get(); }
+};
+
+// The one place a tween module is installed on demand: a tween started in a world without one
+// (a test's) brings it in. Everything else only looks it up.
+Draft Make(const Object* target, float duration) {
+    Draft t;
+    if (World::Exists()) t.module = &TweenModule::Install(World::Get());
+    t.data = t.module != nullptr ? t.module->NewTween() : std::make_unique<TweenData>();
     if (target != nullptr) t->SetTarget(*target);
     t->duration = duration;
     t->ease = RunState<TweenDefaults>().ease;
     return t;
 }
 
-// The one place a tween module is installed on demand: a tween started in a world without one
-// (a test's) brings it in. Everything else only looks it up.
-TweenHandle Add(std::unique_ptr<TweenData> t) {
-    if (!World::Exists()) return TweenHandle();
-    return TweenModule::Install(World::Get()).Add(std::move(t));
+TweenHandle Add(Draft t) {
+    if (t.module == nullptr) return TweenHandle();
+    return t.module->Add(std::move(t.data));
 }
 
 // A Vec3 property of an entity's transform.
