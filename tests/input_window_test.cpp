@@ -82,18 +82,21 @@ class WindowTest : public ::testing::Test {
         return {box.x + screen.x * box.scale, box.y + (960.0f - screen.y) * box.scale};
     }
 
-    void PushClick(Vec2 window) {
+    // A left button going down or up (TYPE) at a window point.
+    void PushButton(Uint32 type, Vec2 window) {
         SDL_Event e{};
         e.button.windowID = SDL_GetWindowID(render_->window());
         e.button.button = SDL_BUTTON_LEFT;
         e.button.x = static_cast<int>(window.x);
         e.button.y = static_cast<int>(window.y);
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.state = SDL_PRESSED;
+        e.type = type;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         SDL_PushEvent(&e);
-        e.type = SDL_MOUSEBUTTONUP;
-        e.button.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
+    }
+
+    void PushClick(Vec2 window) {
+        PushButton(SDL_MOUSEBUTTONDOWN, window);
+        PushButton(SDL_MOUSEBUTTONUP, window);
     }
 
     void PushKey(SDL_Keycode key) {
@@ -189,15 +192,7 @@ TEST_F(WindowTest, AHeldButtonLooksPressedUntilItIsLetGo) {
     int anyClicks = 0;
     const int token = engine::Button::anyClick().Subscribe(
         [&anyClicks](void*, const engine::EventArgs&) { ++anyClicks; });
-    auto push = [this, at](Uint32 type) {
-        SDL_Event e{};
-        e.button.windowID = SDL_GetWindowID(render_->window());
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = static_cast<int>(at.y);
-        e.type = type;
-        SDL_PushEvent(&e);
-    };
+    auto push = [this, at](Uint32 type) { PushButton(type, at); };
     push(SDL_MOUSEBUTTONDOWN);
     for (int i = 0; i < 10; ++i) world_->Frame();
     EXPECT_NEAR(button_->transform().localScale().x, 0.9f, 1e-4) << "a quick scale-down";
@@ -218,6 +213,30 @@ TEST_F(WindowTest, AHeldButtonLooksPressedUntilItIsLetGo) {
     EXPECT_EQ(corner_, 2);
     EXPECT_EQ(anyClicks, 1);
     engine::Button::anyClick().Unsubscribe(token);
+}
+
+// A tap settles its click on the one hit test of its press; a press and a release of the
+// pointer are two moments, and the release asks again what lies under it.
+TEST_F(WindowTest, AButtonThatMovesAwayWhileHeldIsNotClickedByTheRelease) {
+    const Vec2 at = WindowPointOf(*button_);
+    auto* rt = button_->GetBehaviour<engine::RectTransform>();
+    const Vec2 home = rt->anchoredPosition();
+    PushButton(SDL_MOUSEBUTTONDOWN, at);
+    world_->Frame();
+    EXPECT_TRUE(button_->pressed());
+    rt->SetAnchoredPosition({home.x - 300, home.y});
+    PushButton(SDL_MOUSEBUTTONUP, at);
+    world_->Frame();
+    EXPECT_FALSE(button_->pressed());
+    EXPECT_EQ(corner_, 0) << "the release was not over the button";
+
+    // Back in place, the same press and release click it.
+    rt->SetAnchoredPosition(home);
+    PushButton(SDL_MOUSEBUTTONDOWN, at);
+    world_->Frame();
+    PushButton(SDL_MOUSEBUTTONUP, at);
+    world_->Frame();
+    EXPECT_EQ(corner_, 1);
 }
 
 class PauseCounter : public engine::Behaviour {

@@ -269,6 +269,36 @@ TEST_F(TweenTest, CompletionsMayStartAndKillTweens) {
     EXPECT_NEAR(X(), 0.0f, 1e-4f);
 }
 
+// A tween that is dropped lets go of what it held (its callables' captures) then, and the
+// next tween made starts from nothing of it.
+TEST_F(TweenTest, ADroppedTweenLetsGoOfItsCapturesAndLeavesNothingToTheNext) {
+    auto* holder = entity->AddBehaviour<Holder>();
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    int oldCompletions = 0;
+    Tween::Float(
+        *holder, [held] { return static_cast<float>(*held); },
+        [holder](float v) { holder->value = v; }, 1.0f, 0.5f)
+        .SetLoops(3, LoopType::Yoyo)
+        .SetDelay(0.25f)
+        .SetEase(Ease::OutQuad)
+        .OnComplete([&oldCompletions, held] { ++oldCompletions; })
+        .Kill();
+    held.reset();
+    world->Frame();  // its tween phase drops the killed tween
+    EXPECT_TRUE(watch.expired());
+
+    int completions = 0;
+    TweenHandle next = Tween::MoveX(*entity, 1.0f, 0.5f).OnComplete([&] { ++completions; });
+    Seconds(0.25f);
+    EXPECT_NEAR(X(), 0.5f, 1e-3f) << "linear and without a delay";
+    Seconds(0.25f);
+    EXPECT_EQ(completions, 1) << "one loop";
+    EXPECT_FALSE(next.IsActive());
+    EXPECT_EQ(oldCompletions, 0);
+    EXPECT_EQ(holder->value, 0.0f);
+}
+
 // Handles keep naming their own tween while others die and are dropped around them, and a
 // tween may kill itself or a newer one from its completion.
 TEST_F(TweenTest, HandlesNameTheirTweenAsOthersDieAroundThem) {

@@ -35,6 +35,20 @@ bool IsSceneName(const std::string& name) {
     }
     return true;
 }
+
+std::size_t CountTree(const Entity& e) {
+    std::size_t n = 1;
+    for (const auto& c : e.children()) n += CountTree(*c);
+    return n;
+}
+
+// The tree from E as a last-in-first-out walk meets it: each entity before its children, the
+// last child's subtree first. (The tree is as deep as its entities' own destruction recurses.)
+void ListTree(Entity& e, std::vector<Entity*>& out) {
+    out.push_back(&e);
+    const auto& children = e.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) ListTree(**it, out);
+}
 }  // namespace
 
 struct World::RoutineEntry {
@@ -701,13 +715,8 @@ void World::FreeEntity(std::unique_ptr<Entity> entity) {
     Entity::TouchTree();
     // Disable first (while every part of the tree still exists), then destroy, then free.
     std::vector<Entity*> order;
-    std::vector<Entity*> stack{entity.get()};
-    while (!stack.empty()) {
-        Entity* e = stack.back();
-        stack.pop_back();
-        order.push_back(e);
-        for (auto& c : e->children_) stack.push_back(c.get());
-    }
+    order.reserve(CountTree(*entity));
+    ListTree(*entity, order);
     for (Entity* e : order) {
         if (e->activeInHierarchy_) {
             e->activeInHierarchy_ = false;

@@ -72,11 +72,7 @@ void InputModule::ApplyPending() {
 // ---------------------------------------------------------------- injected actions
 
 void InputModule::Tap(Vec2 screen) {
-    pending_.push_back([this, screen] {
-        PointerPress(screen);
-        touchCount_ = std::max(touchCount_, 1);
-        PointerRelease(screen);
-    });
+    pending_.push_back([this, screen] { PointerTap(screen); });
 }
 
 void InputModule::Tap() {
@@ -88,9 +84,7 @@ void InputModule::Tap() {
                 at = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
             }
         }
-        PointerPress(at);
-        touchCount_ = std::max(touchCount_, 1);
-        PointerRelease(at);
+        PointerTap(at);
     });
 }
 
@@ -164,7 +158,7 @@ void InputModule::SetDragHandler(std::function<void(float)> handler, float pixel
 
 // ---------------------------------------------------------------- the pointer
 
-void InputModule::PointerPress(Vec2 screen) {
+Button* InputModule::PointerPress(Vec2 screen) {
     mouseDown_ = true;
     mouseHeld_ = true;
     mousePosition_ = screen;
@@ -174,6 +168,7 @@ void InputModule::PointerPress(Vec2 screen) {
     Button* button = UIEventSystem::ButtonAt(screen);
     pressedButton_.Reset(button);
     if (button != nullptr) button->Press();
+    return button;
 }
 
 void InputModule::PointerMove(Vec2 screen) {
@@ -188,7 +183,7 @@ void InputModule::PointerMove(Vec2 screen) {
     }
 }
 
-void InputModule::PointerRelease(Vec2 screen) {
+void InputModule::PointerRelease(Vec2 screen, std::optional<const Button*> hit) {
     mouseUp_ = true;
     mouseHeld_ = false;
     mousePosition_ = screen;
@@ -198,7 +193,17 @@ void InputModule::PointerRelease(Vec2 screen) {
     if (pressed == nullptr) return;
     pressed->Release();
     if (dragging_) return;
-    if (UIEventSystem::ButtonAt(screen) == pressed) pressed->Click();
+    const Button* now = hit ? *hit : UIEventSystem::ButtonAt(screen);
+    if (now == pressed) pressed->Click();
+}
+
+// Between the press and the release of a tap only the pressed look runs, and it only starts
+// tweens, which move nothing before the tween phase: what the press hit is what the release
+// would hit, so the UI is hit-tested once.
+void InputModule::PointerTap(Vec2 screen) {
+    const Button* hit = PointerPress(screen);
+    touchCount_ = std::max(touchCount_, 1);
+    PointerRelease(screen, hit);
 }
 
 void InputModule::RaiseBack() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "engine/input/Input.h"
 
 namespace engine {
+
+class Button;
 
 // The argument of the back event (it carries nothing).
 struct BackEventArgs : EventArgs {};
@@ -89,9 +92,13 @@ class InputModule final : public WorldModule {
     void ReadWhileFrozen();
     void WindowEvent(std::uint8_t event);
     void ApplyPending();
-    void PointerPress(Vec2 screen);
+    // Answers the button the press went to (the hit), if any.
+    Button* PointerPress(Vec2 screen);
     void PointerMove(Vec2 screen);
-    void PointerRelease(Vec2 screen);
+    // HIT: the button under SCREEN when the caller knows it; otherwise the UI is hit-tested.
+    void PointerRelease(Vec2 screen, std::optional<const Button*> hit = std::nullopt);
+    // A press and a release at SCREEN within one action.
+    void PointerTap(Vec2 screen);
     void RaiseBack();
     void KeyPressed(Key key);
     Vec2 WindowToScreen(float x, float y) const;

@@ -13,32 +13,37 @@ struct TweenDefaults {
     Ease ease = Ease::OutQuad;
 };
 
-std::unique_ptr<TweenData> Make(const Object* target, float duration) {
-    auto t = std::make_unique<TweenData>();
+// A tween being made: its settings, and the module it will run in (none without a world, and
+// then it is dropped).
+struct Draft {
+    TweenModule* module = nullptr;
+    std::unique_ptr<TweenData> data;
+    TweenData* operator->() const { return data.get(); }
+};
+
+// The one place a tween module is installed on demand: a tween started in a world without one
+// (a test's) brings it in. Everything else only looks it up.
+Draft Make(const Object* target, float duration) {
+    Draft t;
+    if (World::Exists()) t.module = &TweenModule::Install(World::Get());
+    t.data = t.module != nullptr ? t.module->NewTween() : std::make_unique<TweenData>();
     if (target != nullptr) t->SetTarget(*target);
     t->duration = duration;
     t->ease = RunState<TweenDefaults>().ease;
     return t;
 }
 
-// The one place a tween module is installed on demand: a tween started in a world without one
-// (a test's) brings it in. Everything else only looks it up.
-TweenHandle Add(std::unique_ptr<TweenData> t) {
-    if (!World::Exists()) return TweenHandle();
-    return TweenModule::Install(World::Get()).Add(std::move(t));
+TweenHandle Add(Draft t) {
+    if (t.module == nullptr) return TweenHandle();
+    return t.module->Add(std::move(t.data));
 }
 
 // A Vec3 property of an entity's transform.
 TweenHandle Vector(Entity& entity, Vec3 to, float duration, Vec3 (*get)(const Transform&),
                    void (*set)(Transform&, Vec3), bool angles = false) {
     auto t = Make(&entity, duration);
-    Handle<Entity> e(entity);
     t->components = 3;
-    t->get = [e, get] {
-        const Vec3 v = get(e->transform());
-        return TweenValues{v.x, v.y, v.z, 0.0f};
-    };
-    t->set = [e, set](const TweenValues& v) { set(e->transform(), {v[0], v[1], v[2]}); };
+    t->transform = {Handle<Entity>(entity), get, set};
     t->to = {to.x, to.y, to.z, 0.0f};
     t->shortestAngles = angles;
     return Add(std::move(t));
@@ -47,22 +52,15 @@ TweenHandle Vector(Entity& entity, Vec3 to, float duration, Vec3 (*get)(const Tr
 // One axis of a position: the other axes stay free for other code to move.
 TweenHandle Axis(Entity& entity, int axis, float to, float duration, bool local) {
     auto t = Make(&entity, duration);
-    Handle<Entity> e(entity);
     t->components = 1;
-    t->get = [e, axis, local] {
-        const Vec3 p = local ? e->transform().localPosition() : e->transform().position();
-        return TweenValues{axis == 0 ? p.x : p.y, 0, 0, 0};
-    };
-    t->set = [e, axis, local](const TweenValues& v) {
-        Transform& tr = e->transform();
-        Vec3 p = local ? tr.localPosition() : tr.position();
-        (axis == 0 ? p.x : p.y) = v[0];
-        if (local) {
-            tr.SetLocalPosition(p);
-        } else {
-            tr.SetPosition(p);
-        }
-    };
+    if (local) {
+        t->transform = {Handle<Entity>(entity),
+                        [](const Transform& tr) { return tr.localPosition(); },
+                        [](Transform& tr, Vec3 p) { tr.SetLocalPosition(p); }, axis};
+    } else {
+        t->transform = {Handle<Entity>(entity), [](const Transform& tr) { return tr.position(); },
+                        [](Transform& tr, Vec3 p) { tr.SetPosition(p); }, axis};
+    }
     t->to = {to, 0, 0, 0};
     return Add(std::move(t));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/TypeTest.h"
@@ -9,11 +10,39 @@
 namespace engine {
 namespace {
 
+// How many purged tweens are kept for reuse.
+constexpr std::size_t kMaxSpare = 64;
+
 float ShortestTurn(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
     if (d > 180.0f) d -= 360.0f;
     if (d < -180.0f) d += 360.0f;
     return d;
+}
+
+// The tween's value now, read from its target.
+TweenValues Read(const TweenData& t) {
+    const TweenData::TransformAccess& a = t.transform;
+    if (a.get == nullptr) return t.get();
+    const Vec3 v = a.get(a.entity->transform());
+    if (a.axis < 0) return TweenValues{v.x, v.y, v.z, 0.0f};
+    return TweenValues{a.axis == 0 ? v.x : v.y, 0, 0, 0};
+}
+
+void Write(TweenData& t, const TweenValues& v) {
+    const TweenData::TransformAccess& a = t.transform;
+    if (a.get == nullptr) {
+        t.set(v);
+        return;
+    }
+    Transform& tr = a.entity->transform();
+    if (a.axis < 0) {
+        a.set(tr, {v[0], v[1], v[2]});
+        return;
+    }
+    Vec3 p = a.get(tr);
+    (a.axis == 0 ? p.x : p.y) = v[0];
+    a.set(tr, p);
 }
 
 }  // namespace
@@ -26,7 +55,15 @@ TweenModule& TweenModule::Install(World& world) {
 void TweenData::SetTarget(const Object& object) {
     hasTarget = true;
     target.Reset(const_cast<Object*>(&object));
+    targetObject = &object;
     targetBehaviour = As<const Behaviour>(&object);
+}
+
+std::unique_ptr<TweenData> TweenModule::NewTween() {
+    if (spare_.empty()) return std::make_unique<TweenData>();
+    std::unique_ptr<TweenData> t = std::move(spare_.back());
+    spare_.pop_back();
+    return t;
 }
 
 TweenHandle TweenModule::Add(std::unique_ptr<TweenData> tween) {
@@ -103,7 +140,7 @@ void TweenModule::OnEntityDestroyed(Entity& entity) {
 
 void TweenModule::OnBehaviourDestroyed(Behaviour& behaviour) {
     for (auto& t : tweens_) {
-        if (t->hasTarget && t->target.get() == &behaviour) Bury(*t);
+        if (t->targetObject == &behaviour && t->target.get() != nullptr) Bury(*t);
     }
 }
 
@@ -130,13 +167,13 @@ void TweenModule::Advance(TweenData& t, float dt) {
     const int cycle = static_cast<int>(t.elapsed / t.duration);
     const float progress =
         static_cast<float>((t.elapsed - static_cast<double>(cycle) * t.duration) / t.duration);
-    if (t.components > 0) t.set(ValueAt(t, cycle, progress));
+    if (t.components > 0) Write(t, ValueAt(t, cycle, progress));
 }
 
 void TweenModule::Start(TweenData& t) {
     t.started = true;
     if (t.components == 0) return;
-    t.from = t.get();
+    t.from = Read(t);
     for (int i = 0; i < t.components; ++i) {
         t.change[i] = t.shortestAngles ? ShortestTurn(t.from[i], t.to[i]) : t.to[i] - t.from[i];
     }
@@ -176,7 +213,7 @@ void TweenModule::Finish(TweenData& t, bool complete) {
     if (!complete) return;
     if (t.components > 0) {
         if (!t.started) Start(t);
-        t.set(EndValue(t));
+        Write(t, EndValue(t));
     }
     if (t.onComplete) {
         auto callback = std::move(t.onComplete);
@@ -192,6 +229,8 @@ bool TweenModule::TargetGone(const TweenData& t) const {
 
 bool TweenModule::Targets(const TweenData& t, const Object& target) const {
     if (!t.hasTarget) return false;
+    // Neither the object itself nor a behaviour, which could be one of an entity's.
+    if (t.targetObject != &target && t.targetBehaviour == nullptr) return false;
     const Object* o = t.target.get();
     if (o == &target) return true;
     return o != nullptr && t.targetBehaviour != nullptr && &t.targetBehaviour->entity() == &target;
@@ -199,7 +238,27 @@ bool TweenModule::Targets(const TweenData& t, const Object& target) const {
 
 void TweenModule::Purge() {
     anyDead_ = false;
-    std::erase_if(tweens_, [](const auto& t) { return t->dead; });
+    const std::size_t firstSpare = spare_.size();
+    std::size_t kept = 0;
+    for (auto& t : tweens_) {
+        if (t->dead) {
+            spare_.push_back(std::move(t));
+        } else {
+            tweens_[kept++] = std::move(t);
+        }
+    }
+    tweens_.resize(kept);
+    // Cleared once the list is whole again: what a tween held (its callables' captures) goes
+    // now, as it would with the tween, and may reach back into this module. The pool keeps a
+    // few dozen at most.
+    for (std::size_t i = firstSpare; i < spare_.size(); ++i) {
+        // Ended and begun again in place: what an assignment from a fresh one would give,
+        // without making the fresh one first.
+        TweenData* t = spare_[i].get();
+        std::destroy_at(t);
+        std::construct_at(t);
+    }
+    if (spare_.size() > kMaxSpare) spare_.resize(kMaxSpare);
 }
 
 }  // namespace engine
