@@ -102,6 +102,20 @@ struct ProxyOf {
     }
 };
 
+// A fixture as the trigger pass sees it, at BOX and XF.
+StaticTriggerPass::Shape PassShape(Collider2D& collider, b2Fixture& fixture, const b2AABB& box,
+                                   const b2Transform& xf) {
+    StaticTriggerPass::Shape shape;
+    shape.box = box;
+    shape.xf = xf;
+    shape.collider = &collider;
+    shape.fixture = &fixture;
+    shape.body = fixture.GetBody();
+    shape.id = collider.InstanceId();
+    shape.trigger = fixture.IsSensor();
+    return shape;
+}
+
 }  // namespace
 
 PhysicsModule& PhysicsModule::Install(World& world) {
@@ -673,16 +687,8 @@ void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
 // The shape of a collider on its own body at the pose to be.
 StaticTriggerPass::Shape PhysicsModule::ShapeOf(Collider2D& collider) const {
     b2Fixture& f = *collider.fixture_;
-    const b2Body& body = *collider.ownBody_;
-    StaticTriggerPass::Shape shape;
-    shape.box = TargetBox(collider, f);
-    shape.xf = TargetTransform(collider, body);
-    shape.collider = &collider;
-    shape.fixture = &f;
-    shape.body = &body;
-    shape.id = collider.InstanceId();
-    shape.trigger = f.IsSensor();
-    return shape;
+    return PassShape(collider, f, TargetBox(collider, f),
+                     TargetTransform(collider, *collider.ownBody_));
 }
 
 // Fixtures came, went or changed: the trigger pass keeps the shapes of this generation.
@@ -783,15 +789,7 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
         b2Fixture* f = c->fixture_;
         const b2Body* body = f->GetBody();
         if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
-        StaticTriggerPass::Shape shape;
-        shape.box = f->GetAABB(0);
-        shape.xf = body->GetTransform();
-        shape.collider = c;
-        shape.fixture = f;
-        shape.body = body;
-        shape.id = c->InstanceId();
-        shape.trigger = f->IsSensor();
-        triggers_.AddBodied(shape);
+        triggers_.AddBodied(PassShape(*c, *f, f->GetAABB(0), body->GetTransform()));
     }
     for (const StaticTriggerPass::Shape& shape : dynamicShapes_) triggers_.AddDynamic(shape);
     triggers_.Find(overlaps_);
@@ -818,15 +816,9 @@ void PhysicsModule::NoteDynamicShapes() {
         for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
             Collider2D* c = ColliderOf(f);
             if (c == nullptr) continue;
-            StaticTriggerPass::Shape shape;
-            f->GetShape()->ComputeAABB(&shape.box, xf, 0);
-            shape.xf = xf;
-            shape.collider = c;
-            shape.fixture = f;
-            shape.body = body;
-            shape.id = c->InstanceId();
-            shape.trigger = f->IsSensor();
-            dynamicShapes_.push_back(shape);
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, xf, 0);
+            dynamicShapes_.push_back(PassShape(*c, *f, box, xf));
         }
     }
 }
