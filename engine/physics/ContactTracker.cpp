@@ -149,33 +149,45 @@ void ContactTracker::EndContact(b2Contact* contact) {
     }
 }
 
-void ContactTracker::SetOverlaps(const std::vector<TriggerOverlap>& overlaps, bool sameAsLast) {
-    if (overlaps.empty() && overlapping_.empty()) return;
-    if (sameAsLast && lastPassHolds_) return;
-    next_.clear();
-    for (const TriggerOverlap& o : overlaps) next_.push_back(std::minmax(o.idA, o.idB));
+void ContactTracker::Apply(Source& source, const Source& other,
+                           const std::vector<TriggerOverlap>& overlaps, bool sameAsLast) {
+    if (overlaps.empty() && source.overlapping.empty()) return;
+    if (sameAsLast && source.lastPassHolds) return;
+    std::vector<Key>& next = source.next;
+    next.clear();
+    for (const TriggerOverlap& o : overlaps) next.push_back(std::minmax(o.idA, o.idB));
     // The very pairs of the last pass, in the same order: nothing began or ended.
-    if (lastPassHolds_ && next_ == lastPass_) return;
-    lastPass_ = next_;
-    lastPassHolds_ = true;
+    if (source.lastPassHolds && next == source.lastPass) return;
+    source.lastPass = next;
+    source.lastPassHolds = true;
     for (std::size_t i = 0; i < overlaps.size(); ++i) {
-        const Key& key = next_[i];
+        const Key& key = next[i];
         Collider2D* a = overlaps[i].a;
         Collider2D* b = overlaps[i].b;
-        if (std::binary_search(overlapping_.begin(), overlapping_.end(), key)) continue;
+        if (source.Holds(key)) continue;
         Pair& pair = PairOf(*a, *b);
         pair.overlap = true;
         if (!pair.reported) pair.trigger = true;
         changed_ = true;
     }
-    std::sort(next_.begin(), next_.end());
-    next_.erase(std::unique(next_.begin(), next_.end()), next_.end());
-    for (const Key& key : overlapping_) {
-        if (std::binary_search(next_.begin(), next_.end(), key)) continue;
+    std::sort(next.begin(), next.end());
+    next.erase(std::unique(next.begin(), next.end()), next.end());
+    for (const Key& key : source.overlapping) {
+        if (std::binary_search(next.begin(), next.end(), key)) continue;
+        // Taken over by the other source (a body that changed type, say): it still overlaps.
+        if (other.Holds(key)) continue;
         if (auto it = pairs_.find(key); it != pairs_.end()) it->second.overlap = false;
         changed_ = true;
     }
-    overlapping_.swap(next_);
+    source.overlapping.swap(next);
+}
+
+void ContactTracker::Forget(Source& source, const Key& key) {
+    if (auto o = std::lower_bound(source.overlapping.begin(), source.overlapping.end(), key);
+        o != source.overlapping.end() && *o == key) {
+        source.overlapping.erase(o);
+        source.lastPassHolds = false;
+    }
 }
 
 void ContactTracker::Deliver() {
@@ -247,11 +259,8 @@ void ContactTracker::Remove(Collider2D& collider) {
     std::vector<Pair> leaving;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first.first == id || it->first.second == id) {
-            if (auto o = std::lower_bound(overlapping_.begin(), overlapping_.end(), it->first);
-                o != overlapping_.end() && *o == it->first) {
-                overlapping_.erase(o);
-                lastPassHolds_ = false;
-            }
+            Forget(pass_, it->first);
+            Forget(dynamic_, it->first);
             if (it->second.reported && !quiet) leaving.push_back(std::move(it->second));
             it = pairs_.erase(it);
         } else {

@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -36,10 +37,16 @@ class ContactTracker final : public b2ContactListener {
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
-    // The module's own overlap pass for trigger pairs of non-dynamic bodies and of the
-    // triggers it keeps out of Box2D. SAMEASLAST: the pass found the very pairs of its last
-    // call (in any order).
-    void SetOverlaps(const std::vector<TriggerOverlap>& overlaps, bool sameAsLast = false);
+    // The module's own overlap pass for trigger pairs of non-dynamic bodies. SAMEASLAST: the
+    // pass found the very pairs of its last call, in the same order.
+    void SetOverlaps(const std::vector<TriggerOverlap>& overlaps, bool sameAsLast = false) {
+        Apply(pass_, dynamic_, overlaps, sameAsLast);
+    }
+    // The same pass's pairs of the triggers it keeps out of Box2D with dynamic bodies: few, and
+    // changing as those bodies move, so kept apart from the others.
+    void SetDynamicOverlaps(const std::vector<TriggerOverlap>& overlaps) {
+        Apply(dynamic_, pass_, overlaps, false);
+    }
 
     // Runs the enter and exit hooks of every pair whose touching changed since the last call.
     void Deliver();
@@ -47,8 +54,8 @@ class ContactTracker final : public b2ContactListener {
     void Remove(Collider2D& collider);
     void Clear() {
         pairs_.clear();
-        overlapping_.clear();
-        lastPassHolds_ = false;
+        pass_ = {};
+        dynamic_ = {};
     }
 
   private:
@@ -70,11 +77,23 @@ class ContactTracker final : public b2ContactListener {
     void Exit(Pair pair);
 
     std::map<Key, Pair> pairs_;
-    std::vector<Key> overlapping_;  // the pairs the module's own pass found last step, sorted
-    std::vector<Key> next_;         // this step's, reused
-    // The last pass's pairs in the order given, while overlapping_ is what they made of it.
-    std::vector<Key> lastPass_;
-    bool lastPassHolds_ = false;
+    // Pairs the module's own pass found: those it found last step (sorted), this step's
+    // (reused), and the last step's in the order given, while overlapping is what they made of
+    // it. A pair is found by one source at a time.
+    struct Source {
+        std::vector<Key> overlapping;
+        std::vector<Key> next;
+        std::vector<Key> lastPass;
+        bool lastPassHolds = false;
+        bool Holds(const Key& key) const {
+            return std::binary_search(overlapping.begin(), overlapping.end(), key);
+        }
+    };
+    void Apply(Source& source, const Source& other, const std::vector<TriggerOverlap>& overlaps,
+               bool sameAsLast);
+    static void Forget(Source& source, const Key& key);
+    Source pass_;
+    Source dynamic_;
     bool changed_ = false;  // something began or ended since the last delivery
 };
 

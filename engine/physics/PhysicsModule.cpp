@@ -793,9 +793,9 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
     }
     for (const StaticTriggerPass::Shape& shape : dynamicShapes_) triggers_.AddDynamic(shape);
     triggers_.Find(overlaps_);
-    const std::size_t found = overlaps_.size();
+    contacts_->SetOverlaps(overlaps_, triggers_.sameAsLast());
     KeepSleepersTouches();
-    contacts_->SetOverlaps(overlaps_, triggers_.sameAsLast() && overlaps_.size() == found);
+    contacts_->SetDynamicOverlaps(dynamicOverlaps_);
 }
 
 // Box2D tests the contacts of a trigger as a step begins, at the poses of that moment, and
@@ -826,6 +826,7 @@ void PhysicsModule::NoteDynamicShapes() {
 // The touches of kept triggers with dynamic bodies that hold for the next pass: those just
 // found, and those of bodies asleep now whose fixtures are the ones they touched with.
 void PhysicsModule::KeepSleepersTouches() {
+    dynamicOverlaps_ = triggers_.dynamicFound();
     nextTouches_.clear();
     const auto fixtureOf = [](const Handle<Collider2D>& h, std::uint32_t serial) {
         const Collider2D* c = h.get();
@@ -840,14 +841,12 @@ void PhysicsModule::KeepSleepersTouches() {
             const b2Body* body =
                 fa->GetBody()->GetType() == b2_dynamicBody ? fa->GetBody() : fb->GetBody();
             if (std::find(sleepers_.begin(), sleepers_.end(), body) == sleepers_.end()) continue;
-            overlaps_.push_back(touch.overlap);
+            dynamicOverlaps_.push_back(touch.overlap);
             nextTouches_.push_back(touch);
         }
     }
-    for (const std::size_t i : triggers_.dynamicFound()) {
-        const TriggerOverlap& o = overlaps_[i];
+    for (const TriggerOverlap& o : triggers_.dynamicFound())
         nextTouches_.push_back({o, o.a, o.b, o.a->fixtureSerial_, o.b->fixtureSerial_});
-    }
     touches_.swap(nextTouches_);
 }
 

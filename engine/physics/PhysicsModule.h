@@ -128,7 +128,8 @@ class PhysicsModule final : public WorldModule {
     // the sync, only in the hooks after the step.
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
-    std::vector<TriggerOverlap> overlaps_;  // reused each step
+    std::vector<TriggerOverlap> overlaps_;         // reused each step
+    std::vector<TriggerOverlap> dynamicOverlaps_;  // those with dynamic bodies
     // The proxies that a moved non-dynamic body may have to wake, found again whenever a
     // body or fixture comes, goes, changes type or is switched on or off.
     std::vector<DynamicProxy> dynamicProxies_;

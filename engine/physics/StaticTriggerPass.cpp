@@ -123,16 +123,10 @@ void StaticTriggerPass::Find(std::vector<TriggerOverlap>& out) {
         }
         all_ = false;
     }
-    // Every pair found is a kept one or one of a dynamic shape: the same lists of both mean the
-    // same pairs.
-    dynamicIds_.clear();
-    for (const std::size_t i : dynamicFound_) dynamicIds_.emplace_back(out[i].idA, out[i].idB);
-    const auto bodiedFound =
-        static_cast<int>(out.size() - nextPairs_.size() - dynamicFound_.size());
-    sameAsLast_ = !all && bodiedFound == 0 && bodiedFound_ == 0 && nextPairs_ == pairs_ &&
-                  dynamicIds_ == lastDynamicIds_;
+    // Every pair found is a kept one: the same list means the same pairs in the same order.
+    const auto bodiedFound = static_cast<int>(out.size() - nextPairs_.size());
+    sameAsLast_ = !all && bodiedFound == 0 && bodiedFound_ == 0 && nextPairs_ == pairs_;
     bodiedFound_ = bodiedFound;
-    lastDynamicIds_.swap(dynamicIds_);
     pairs_.swap(nextPairs_);
     passedAt_ = Transform::Now();
 }
@@ -211,10 +205,14 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
     if (stillStale_) IndexStill();
 
     triggerMovers_.clear();
+    triggerMoverBoxes_.clear();
 
     for (const std::uint32_t m : movers_) {
         MeetStill(m, out);
-        if (shapes_[m].trigger) triggerMovers_.push_back(m);
+        if (shapes_[m].trigger) {
+            triggerMovers_.push_back(m);
+            triggerMoverBoxes_.push_back(shapes_[m].box);
+        }
     }
     // A wide still shape that is no trigger can only meet the moving triggers.
     for (const std::uint32_t w : wide_) {
@@ -231,8 +229,13 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
     // A dynamic shape meets the still triggers near it and the moving ones.
     for (const std::uint32_t d : dynamic_) {
         MeetStill(d, out);
-        for (const std::uint32_t m : triggerMovers_) {
-            if (Candidates(shapes_[d], shapes_[m])) Meet(d, m, out);
+        // The moving triggers' boxes are read from a list of their own: a long strip of them
+        // need not be looked up in the shapes one by one.
+        const b2AABB box = shapes_[d].box;
+        for (std::size_t k = 0; k < triggerMovers_.size(); ++k) {
+            const std::uint32_t m = triggerMovers_[k];
+            if (Near(box, triggerMoverBoxes_[k]) && Candidates(shapes_[d], shapes_[m]))
+                Meet(d, m, out);
         }
     }
     if (movers_.empty()) return;
@@ -305,9 +308,12 @@ void StaticTriggerPass::Meet(std::uint32_t i, std::uint32_t j, std::vector<Trigg
     const Shape& other = shapes_[oi];
     if (!b2TestOverlap(t.fixture->GetShape(), 0, other.fixture->GetShape(), 0, t.xf, other.xf))
         return;
+    if (t.dynamic || other.dynamic) {
+        dynamicFound_.push_back({t.collider, other.collider, t.id, other.id});
+        return;
+    }
     out.push_back({t.collider, other.collider, t.id, other.id});
     if (ti < keptCount_ && oi < keptCount_) nextPairs_.emplace_back(ti, oi);
-    if (t.dynamic || other.dynamic) dynamicFound_.push_back(out.size() - 1);
 }
 
 }  // namespace engine

@@ -14,7 +14,6 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_math.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -74,12 +73,13 @@ class StaticTriggerPass {
     // triggers, which the stepped world does not hold (Box2D pairs it with all the rest).
     void AddDynamic(Shape shape);
 
-    // The overlapping pairs (A the trigger that tested B), in no particular order.
+    // The overlapping pairs (A the trigger that tested B), in no particular order, but for
+    // those with a dynamic shape (see dynamicFound).
     void Find(std::vector<TriggerOverlap>& out);
-    // Whether the last Find gave the very pairs of the one before.
+    // Whether the last Find gave the very pairs of the one before, in the same order.
     bool sameAsLast() const { return sameAsLast_; }
-    // The places in the last Find's pairs of those with a dynamic shape.
-    const std::vector<std::size_t>& dynamicFound() const { return dynamicFound_; }
+    // The last Find's overlapping pairs of a dynamic shape and a kept trigger.
+    const std::vector<TriggerOverlap>& dynamicFound() const { return dynamicFound_; }
 
   private:
     void FindAll(std::vector<TriggerOverlap>& out);
@@ -94,11 +94,8 @@ class StaticTriggerPass {
     int bodiedTriggers_ = 0;
     bool all_ = true;  // the next pass tests every pair
     bool sameAsLast_ = false;
-    int bodiedFound_ = 0;  // pairs found with a bodied or dynamic shape at the last pass
-    std::vector<std::size_t> dynamicFound_;
-    // The instance ids of the pairs with a dynamic shape, this pass's and the last one's.
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> dynamicIds_;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> lastDynamicIds_;
+    int bodiedFound_ = 0;  // pairs found with a bodied shape at the last pass
+    std::vector<TriggerOverlap> dynamicFound_;
     // The change stamp at the last pass: later changes moved a shape.
     std::uint64_t passedAt_ = 0;
     std::vector<std::uint32_t> moving_;   // this step's kept shapes noted again, moving
@@ -107,7 +104,8 @@ class StaticTriggerPass {
     // left edges of their boxes with them): mostly the same shapes, mostly in the same order.
     std::vector<std::uint32_t> movers_;
     std::vector<std::uint32_t> dynamic_;        // this step's dynamic shapes
-    std::vector<std::uint32_t> triggerMovers_;  // reused: the moving triggers
+    std::vector<std::uint32_t> triggerMovers_;  // reused: the moving triggers, and their boxes
+    std::vector<b2AABB> triggerMoverBoxes_;
     std::vector<std::uint32_t> lastMovers_;
     std::vector<std::pair<float, std::uint32_t>> moversByLeft_;
     // The still shapes by the left edges of their boxes (and those edges), the wide ones
