@@ -3,6 +3,9 @@
 // a static shape that follows its transform.
 #pragma once
 
+#include <box2d/b2_collision.h>
+#include <box2d/b2_math.h>
+
 #include <cstdint>
 #include <string>
 
@@ -105,18 +108,29 @@ class Collider2D : public Behaviour {
   private:
     friend class PhysicsModule;
     void WakeFromRest();
-    std::uint64_t fieldsVersion_ = 1;
-    Vec2 offset_;
-    bool isTrigger_ = false;
-    float friction_ = 0.4f;
-    float bounciness_ = 0.0f;
 
-    // Kept by the physics module.
-    bool registered_ = false;
+    // Kept by the physics module. What a step reads of every collider comes first, close
+    // together: a long strip of moving colliders is walked through every step.
     b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;        // the static body of a collider without a Rigidbody2D
-    std::uint32_t fixtureSerial_ = 0;  // bumped with every fixture made for it
-    ColliderShape built_;
+    b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
+    // At rest: still, settled and on a body that does not lag, the module leaves it out of
+    // the step until its entity, the parent or anything above changes (see PhysicsModule).
+    static constexpr std::uint32_t kAwake = 0xffffffffU;
+    std::uint32_t restingGroup_ = kAwake;
+    // Where the trigger pass keeps its shape, and the module's shape generation then.
+    std::uint32_t shapeSlot_ = 0;
+    std::uint64_t shapeSlotGeneration_ = 0;
+    // The module's settling stamp when the collider was last found settled.
+    std::uint64_t settledStamp_ = 0;
+    std::uint64_t fieldsVersion_ = 1;
+    // A collider without a body as last synced: its fields' version and the change stamp
+    // then (its fields themselves are further down). Nothing to redo while both stand.
+    std::uint64_t syncedVersion_ = 0;
+    std::uint64_t syncedAt_ = 0;
+    // The attached body as last resolved, and what it was resolved against.
+    Rigidbody2D* attached_ = nullptr;
+    const Entity* attachedParent_ = nullptr;
+    std::uint64_t attachedVersion_ = 0;
     Vec2 ownPosition_;  // the transform's pose as last synced
     float ownAngle_ = 0.0f;
     // The pose its own body is to have (the transform's at its last move past the tolerance),
@@ -127,29 +141,24 @@ class Collider2D : public Behaviour {
     float targetAngle_ = 0.0f;
     float bodyAngle_ = 0.0f;
     bool laggingBody_ = false;
-    // A collider without a body as last synced: its fields and the change stamp then. Nothing
-    // to redo while both stand.
-    ShapeFields syncedFields_;
-    std::uint64_t syncedVersion_ = 0;  // the fields' version then
-    std::uint64_t syncedAt_ = 0;
-    // Where the trigger pass keeps its shape, and the module's shape generation then.
-    std::uint32_t shapeSlot_ = 0;
-    std::uint64_t shapeSlotGeneration_ = 0;
-    // The attached body as last resolved, and what it was resolved against.
-    Rigidbody2D* attached_ = nullptr;
-    const Entity* attachedParent_ = nullptr;
-    std::uint64_t attachedVersion_ = 0;
-    // The module's settling stamp when the collider was last found settled.
-    std::uint64_t settledStamp_ = 0;
-    // At rest: still, settled and on a body that does not lag, the module leaves it out of
-    // the step until its entity, the parent or anything above changes (see PhysicsModule).
-    static constexpr std::uint32_t kAwake = 0xffffffffU;
-    std::uint32_t restingGroup_ = kAwake;
-    std::uint32_t restingSlot_ = 0;
     // Still steps since it last rested, and how many it takes to rest: more after a rest cut
     // short.
     std::uint8_t stillSteps_ = 0;
     std::uint8_t restAfter_ = 1;
+    // The own body's transform and its fixture's box there, as Box2D last made them (a static
+    // body only changes when it is moved): read here, a step need not reach into Box2D.
+    b2Transform bodyXf_;
+    b2AABB bodyBox_;
+
+    Vec2 offset_;
+    bool isTrigger_ = false;
+    float friction_ = 0.4f;
+    float bounciness_ = 0.0f;
+    bool registered_ = false;
+    std::uint32_t fixtureSerial_ = 0;  // bumped with every fixture made for it
+    ColliderShape built_;
+    ShapeFields syncedFields_;
+    std::uint32_t restingSlot_ = 0;
     PhysicsModule* module_ = nullptr;
 };
 

@@ -88,6 +88,19 @@ b2AABB Widened(b2AABB box, float margin) {
     return box;
 }
 
+// The colliders and their entities lie apart in memory, and a long strip of moving ones is
+// walked through every step: the lines a step reads of those a few places ahead are asked
+// for early, so that they are on their way while this one is worked on. The entity's are
+// asked for later than the collider's, which tells where the entity is.
+constexpr std::size_t kCollidersAhead = 8;
+constexpr std::size_t kEntitiesAhead = 4;
+constexpr std::size_t kLine = 64;
+
+void PrefetchLines(const void* from, std::size_t bytes) {
+    const auto* p = static_cast<const char*>(from);
+    for (std::size_t at = 0; at < bytes; at += kLine) __builtin_prefetch(p + at);
+}
+
 // Finds the broad-phase proxy of one child of a fixture: the proxy's box holds the child's.
 struct ProxyOf {
     const b2BroadPhase& broadPhase;
@@ -322,7 +335,11 @@ void PhysicsModule::SyncColliders() {
     };
     ++steps_;
     WakeChanged();
-    for (Collider2D* c : colliders_) {
+    const std::size_t count = colliders_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kCollidersAhead < count) Prefetch(*colliders_[i + kCollidersAhead]);
+        if (i + kEntitiesAhead < count) PrefetchEntity(*colliders_[i + kEntitiesAhead]);
+        Collider2D* c = colliders_[i];
         if (c->restingGroup_ != Collider2D::kAwake) continue;
         if (!Settled(*c)) {
             NoteShape(*c, SyncCollider(*c));
@@ -330,8 +347,8 @@ void PhysicsModule::SyncColliders() {
             FollowPose(*c);
         } else if (c->laggingBody_) {
             // Still: its kept shape stands.
-            lagging_.push_back({c, triggers_.shape(c->shapeSlot_).box,
-                                Widened(c->fixture_->GetAABB(0), kStaleBoxSlack)});
+            lagging_.push_back(
+                {c, triggers_.shape(c->shapeSlot_).box, Widened(c->bodyBox_, kStaleBoxSlack)});
         } else if (++c->stillSteps_ >= c->restAfter_) {
             Rest(*c);
         }
@@ -341,6 +358,21 @@ void PhysicsModule::SyncColliders() {
     for (Rigidbody2D* h : bodies_) {
         if (h->massDirty_ && h->body_ != nullptr) ApplyMass(*h);
     }
+}
+
+// The lines of a collider that a step reads: from its start to the last of the module's
+// fields that every step looks at.
+void PhysicsModule::Prefetch(const Collider2D& collider) {
+    const auto* from = reinterpret_cast<const char*>(&collider);
+    const auto* to = reinterpret_cast<const char*>(&collider.bodyBox_ + 1);
+    PrefetchLines(from, static_cast<std::size_t>(to - from));
+}
+
+// The lines of an awake collider's entity that a step reads: its transform, and the parent
+// pointer just after it.
+void PhysicsModule::PrefetchEntity(const Collider2D& collider) {
+    if (collider.restingGroup_ != Collider2D::kAwake) return;
+    PrefetchLines(&collider.entity().transform(), sizeof(Transform) + sizeof(Entity*));
 }
 
 // What SyncCollider finds of most colliders, without its work: on its own body, the trigger
@@ -382,12 +414,10 @@ void PhysicsModule::FollowPose(Collider2D& collider) {
     collider.ownPosition_ = frame.position;
     collider.ownAngle_ = frame.angle;
     collider.syncedAt_ = Transform::Now();
-    const b2AABB box = TargetBox(collider, *collider.fixture_);
-    triggers_.Renote(collider.shapeSlot_, box, TargetTransform(collider, *collider.ownBody_),
-                     carrier);
+    const b2AABB box = TargetBox(collider);
+    triggers_.Renote(collider.shapeSlot_, box, TargetTransform(collider), carrier);
     if (collider.laggingBody_)
-        lagging_.push_back(
-            {&collider, box, Widened(collider.fixture_->GetAABB(0), kStaleBoxSlack)});
+        lagging_.push_back({&collider, box, Widened(collider.bodyBox_, kStaleBoxSlack)});
 }
 
 // A still collider on its own body at its pose does nothing in a step: it rests until its
@@ -552,6 +582,7 @@ bool PhysicsModule::SyncCollider(Collider2D& collider) {
             def.position = {frame.position.x, frame.position.y};
             def.angle = frame.angle * math::kDeg2Rad;
             collider.ownBody_ = home.CreateBody(&def);
+            KeepBodyPose(collider);
             collider.targetPosition_ = frame.position;
             collider.targetAngle_ = frame.angle;
             collider.bodyAngle_ = frame.angle;
@@ -610,6 +641,7 @@ bool PhysicsModule::SyncCollider(Collider2D& collider) {
     def.density = 1.0f;
     def.userData.pointer = FixtureUserData(collider);
     collider.fixture_ = body->CreateFixture(&def);
+    if (body == collider.ownBody_) KeepBodyPose(collider);
     ++collider.fixtureSerial_;
     if (body->GetWorld() == sensorWorld_.get()) sensorsMoved_ = true;
     ShapesChanged();
@@ -662,15 +694,15 @@ void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
     if (still && kept) {
         if (collider.laggingBody_)
             lagging_.push_back({&collider, triggers_.shape(collider.shapeSlot_).box,
-                                Widened(collider.fixture_->GetAABB(0), kStaleBoxSlack)});
+                                Widened(collider.bodyBox_, kStaleBoxSlack)});
         return;
     }
     b2Fixture* f = collider.fixture_;
     b2AABB box;
     if (kept) {
         // The same fixture on its own body as when the shape was kept: only the pose moved.
-        box = TargetBox(collider, *f);
-        triggers_.Renote(collider.shapeSlot_, box, TargetTransform(collider, *collider.ownBody_),
+        box = TargetBox(collider);
+        triggers_.Renote(collider.shapeSlot_, box, TargetTransform(collider),
                          triggers_.GroupOf(collider));
     } else if (f == nullptr || f->GetBody() != collider.ownBody_) {
         if (collider.laggingBody_ && collider.ownBody_ != nullptr) MoveOwnBody(collider);
@@ -678,17 +710,16 @@ void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
             bodiedShapes_.push_back(&collider);
         return;
     } else {
-        box = TargetBox(collider, *f);
+        box = TargetBox(collider);
     }
     if (collider.laggingBody_)
-        lagging_.push_back({&collider, box, Widened(f->GetAABB(0), kStaleBoxSlack)});
+        lagging_.push_back({&collider, box, Widened(collider.bodyBox_, kStaleBoxSlack)});
 }
 
 // The shape of a collider on its own body at the pose to be.
 StaticTriggerPass::Shape PhysicsModule::ShapeOf(Collider2D& collider) const {
     b2Fixture& f = *collider.fixture_;
-    return PassShape(collider, f, TargetBox(collider, f),
-                     TargetTransform(collider, *collider.ownBody_));
+    return PassShape(collider, f, TargetBox(collider), TargetTransform(collider));
 }
 
 // Fixtures came, went or changed: the trigger pass keeps the shapes of this generation.
@@ -706,6 +737,7 @@ void PhysicsModule::KeepShapes() {
 void PhysicsModule::MoveOwnBody(Collider2D& collider) {
     collider.ownBody_->SetTransform({collider.targetPosition_.x, collider.targetPosition_.y},
                                     collider.targetAngle_ * math::kDeg2Rad);
+    KeepBodyPose(collider);
     collider.bodyAngle_ = collider.targetAngle_;
     collider.laggingBody_ = false;
     if (collider.ownBody_->GetWorld() == sensorWorld_.get()) sensorsMoved_ = true;
@@ -852,8 +884,8 @@ void PhysicsModule::KeepSleepersTouches() {
 
 // The transform the own body of a collider without a Rigidbody2D is to have: its body's own
 // when it does not lag (the very values Box2D made of that pose).
-b2Transform PhysicsModule::TargetTransform(const Collider2D& collider, const b2Body& body) {
-    b2Transform xf = body.GetTransform();
+b2Transform PhysicsModule::TargetTransform(const Collider2D& collider) {
+    b2Transform xf = collider.bodyXf_;
     if (!collider.laggingBody_) return xf;
     xf.p = {collider.targetPosition_.x, collider.targetPosition_.y};
     if (collider.targetAngle_ != collider.bodyAngle_)
@@ -864,19 +896,27 @@ b2Transform PhysicsModule::TargetTransform(const Collider2D& collider, const b2B
 // The box of a lagging body's fixture at the pose to be. Only near boxes are looked for, by
 // margins far wider than rounding: a box moved along with a body that only moves along is
 // as good as one worked out anew.
-b2AABB PhysicsModule::TargetBox(const Collider2D& collider, const b2Fixture& fixture) {
-    const b2Body& body = *fixture.GetBody();
+b2AABB PhysicsModule::TargetBox(const Collider2D& collider) {
     b2AABB box;
     if (collider.targetAngle_ != collider.bodyAngle_) {
-        fixture.GetShape()->ComputeAABB(&box, TargetTransform(collider, body), 0);
+        collider.fixture_->GetShape()->ComputeAABB(&box, TargetTransform(collider), 0);
         return box;
     }
     const b2Vec2 shift =
-        b2Vec2(collider.targetPosition_.x, collider.targetPosition_.y) - body.GetPosition();
-    box = fixture.GetAABB(0);
+        b2Vec2(collider.targetPosition_.x, collider.targetPosition_.y) - collider.bodyXf_.p;
+    box = collider.bodyBox_;
     box.lowerBound += shift;
     box.upperBound += shift;
     return box;
+}
+
+// Box2D moves a static body only when told to: what it made of the own body's pose and of
+// its fixture's box is kept with the collider when the body is made, moved or given a
+// fixture.
+void PhysicsModule::KeepBodyPose(Collider2D& collider) {
+    collider.bodyXf_ = collider.ownBody_->GetTransform();
+    if (collider.fixture_ != nullptr && collider.fixture_->GetBody() == collider.ownBody_)
+        collider.bodyBox_ = collider.fixture_->GetAABB(0);
 }
 
 // Fixtures came, went or changed: the proxies to wake and the known overlaps are found again.

@@ -97,8 +97,11 @@ class PhysicsModule final : public WorldModule {
     void FindDynamicProxies();
     void ShapesChanged();
     void BodiesChanged();
-    static b2Transform TargetTransform(const Collider2D& collider, const b2Body& body);
-    static b2AABB TargetBox(const Collider2D& collider, const b2Fixture& fixture);
+    static b2Transform TargetTransform(const Collider2D& collider);
+    static b2AABB TargetBox(const Collider2D& collider);
+    static void KeepBodyPose(Collider2D& collider);
+    static void Prefetch(const Collider2D& collider);
+    static void PrefetchEntity(const Collider2D& collider);
 
     // A broad-phase proxy of a fixture on an enabled dynamic body; SOLID when the body has a
     // fixture that is not a trigger (Box2D then also sweeps it against static shapes).
