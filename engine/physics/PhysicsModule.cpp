@@ -91,9 +91,11 @@ b2AABB Widened(b2AABB box, float margin) {
 // The colliders and their entities lie apart in memory, and a long strip of moving ones is
 // walked through every step: the lines a step reads of those a few places ahead are asked
 // for early, so that they are on their way while this one is worked on. The entity's are
-// asked for later than the collider's, which tells where the entity is.
+// asked for later than the collider's, which tells where the entity is, and the parent's
+// transform later still.
 constexpr std::size_t kCollidersAhead = 8;
 constexpr std::size_t kEntitiesAhead = 4;
+constexpr std::size_t kParentsAhead = 2;
 constexpr std::size_t kLine = 64;
 
 void PrefetchLines(const void* from, std::size_t bytes) {
@@ -339,6 +341,7 @@ void PhysicsModule::SyncColliders() {
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kCollidersAhead < count) Prefetch(*colliders_[i + kCollidersAhead]);
         if (i + kEntitiesAhead < count) PrefetchEntity(*colliders_[i + kEntitiesAhead]);
+        if (i + kParentsAhead < count) PrefetchParent(*colliders_[i + kParentsAhead]);
         Collider2D* c = colliders_[i];
         if (c->restingGroup_ != Collider2D::kAwake) continue;
         if (!Settled(*c)) {
@@ -368,11 +371,20 @@ void PhysicsModule::Prefetch(const Collider2D& collider) {
     PrefetchLines(from, static_cast<std::size_t>(to - from));
 }
 
-// The lines of an awake collider's entity that a step reads: its transform, and the parent
-// pointer just after it.
-void PhysicsModule::PrefetchEntity(const Collider2D& collider) {
+// The lines of an awake collider's entity that a step reads (its transform, and the parent
+// pointer just after it), and the trigger pass's shape of it.
+void PhysicsModule::PrefetchEntity(const Collider2D& collider) const {
     if (collider.restingGroup_ != Collider2D::kAwake) return;
     PrefetchLines(&collider.entity().transform(), sizeof(Transform) + sizeof(Entity*));
+    if (collider.shapeSlotGeneration_ == shapesGeneration_) triggers_.Prefetch(collider.shapeSlot_);
+}
+
+// The transform of an awake collider's parent, which a step asks whether anything above it
+// changed.
+void PhysicsModule::PrefetchParent(const Collider2D& collider) {
+    if (collider.restingGroup_ != Collider2D::kAwake) return;
+    if (const Entity* parent = collider.entity().parent())
+        PrefetchLines(&parent->transform(), sizeof(Transform));
 }
 
 // What SyncCollider finds of most colliders, without its work: on its own body, the trigger

@@ -101,7 +101,8 @@ class PhysicsModule final : public WorldModule {
     static b2AABB TargetBox(const Collider2D& collider);
     static void KeepBodyPose(Collider2D& collider);
     static void Prefetch(const Collider2D& collider);
-    static void PrefetchEntity(const Collider2D& collider);
+    void PrefetchEntity(const Collider2D& collider) const;
+    static void PrefetchParent(const Collider2D& collider);
 
     // A broad-phase proxy of a fixture on an enabled dynamic body; SOLID when the body has a
     // fixture that is not a trigger (Box2D then also sweeps it against static shapes).

@@ -214,12 +214,21 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
             triggerMoverBoxes_.push_back(shapes_[m].box);
         }
     }
-    // A wide still shape that is no trigger can only meet the moving triggers.
+    // A wide still shape that is no trigger can only meet the moving triggers (whose boxes are
+    // read from their own list, as below).
     for (const std::uint32_t w : wide_) {
         const Shape& wide = shapes_[w];
         if (wide.group != nullptr) continue;
-        for (const std::uint32_t m : wide.trigger ? movers_ : triggerMovers_) {
-            if (Candidates(shapes_[m], wide)) Meet(m, w, out);
+        if (wide.trigger) {
+            for (const std::uint32_t m : movers_) {
+                if (Candidates(shapes_[m], wide)) Meet(m, w, out);
+            }
+        } else {
+            for (std::size_t k = 0; k < triggerMovers_.size(); ++k) {
+                const std::uint32_t m = triggerMovers_[k];
+                if (Near(triggerMoverBoxes_[k], wide.box) && Candidates(shapes_[m], wide))
+                    Meet(m, w, out);
+            }
         }
         if (!wide.trigger) continue;
         for (const std::uint32_t d : dynamic_) {

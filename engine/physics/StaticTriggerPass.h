@@ -67,6 +67,14 @@ class StaticTriggerPass {
     // The shape at SLOT was noted again this step, at BOX and XF, in GROUP (see GroupOf).
     void Renote(std::uint32_t slot, const b2AABB& box, const b2Transform& xf, const void* group);
     const Shape& shape(std::uint32_t slot) const { return shapes_[slot]; }
+    // Asks early for the shape at SLOT, which is about to be noted again (none if out of
+    // range).
+    void Prefetch(std::uint32_t slot) const {
+        if (slot >= keptCount_) return;
+        const auto* at = reinterpret_cast<const char*>(&shapes_[slot]);
+        __builtin_prefetch(at, 1);
+        __builtin_prefetch(at + sizeof(Shape) - 1, 1);
+    }
     // A shape on a non-dynamic Rigidbody2D, read after the step: tested anew every step.
     void AddBodied(Shape shape);
     // A fixture of a dynamic body, at its pose as the step began: it only meets the kept
