@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
@@ -119,7 +120,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     if (ca == nullptr || cb == nullptr) return;
     Pair& pair = PairOf(*ca, *cb);
     ++pair.box2dContacts;
-    changed_ = true;
+    Touched(std::minmax(ca->InstanceId(), cb->InstanceId()));
     if (pair.reported) return;
     pair.trigger = fa->IsSensor() || fb->IsSensor();
     const bool swapped = pair.a.get() != ca;
@@ -145,7 +146,7 @@ void ContactTracker::EndContact(b2Contact* contact) {
     auto it = pairs_.find(key);
     if (it != pairs_.end() && it->second.box2dContacts > 0) {
         --it->second.box2dContacts;
-        changed_ = true;
+        Touched(key);
     }
 }
 
@@ -160,26 +161,40 @@ void ContactTracker::Apply(Source& source, const Source& other,
     if (source.lastPassHolds && next == source.lastPass) return;
     source.lastPass = next;
     source.lastPassHolds = true;
+    // Each pair is looked for among those overlapping: most are found again, and the others
+    // are few, so the overlapping ones are made anew without sorting the whole pass.
+    source.foundAgain.assign(source.overlapping.size(), 0);
+    source.found.clear();
     for (std::size_t i = 0; i < overlaps.size(); ++i) {
         const Key& key = next[i];
-        Collider2D* a = overlaps[i].a;
-        Collider2D* b = overlaps[i].b;
-        if (source.Holds(key)) continue;
-        Pair& pair = PairOf(*a, *b);
+        if (auto at = std::lower_bound(source.overlapping.begin(), source.overlapping.end(), key);
+            at != source.overlapping.end() && *at == key) {
+            source.foundAgain[static_cast<std::size_t>(at - source.overlapping.begin())] = 1;
+            continue;
+        }
+        Pair& pair = PairOf(*overlaps[i].a, *overlaps[i].b);
         pair.overlap = true;
         if (!pair.reported) pair.trigger = true;
-        changed_ = true;
+        Touched(key);
+        source.found.push_back(key);
     }
-    std::sort(next.begin(), next.end());
-    next.erase(std::unique(next.begin(), next.end()), next.end());
-    for (const Key& key : source.overlapping) {
-        if (std::binary_search(next.begin(), next.end(), key)) continue;
+    next.clear();
+    for (std::size_t k = 0; k < source.overlapping.size(); ++k) {
+        const Key& key = source.overlapping[k];
+        if (source.foundAgain[k] != 0) {
+            next.push_back(key);
+            continue;
+        }
         // Taken over by the other source (a body that changed type, say): it still overlaps.
         if (other.Holds(key)) continue;
         if (auto it = pairs_.find(key); it != pairs_.end()) it->second.overlap = false;
-        changed_ = true;
+        Touched(key);
     }
-    source.overlapping.swap(next);
+    std::sort(source.found.begin(), source.found.end());
+    source.found.erase(std::unique(source.found.begin(), source.found.end()), source.found.end());
+    source.overlapping.clear();
+    std::merge(next.begin(), next.end(), source.found.begin(), source.found.end(),
+               std::back_inserter(source.overlapping));
 }
 
 void ContactTracker::Forget(Source& source, const Key& key) {
@@ -193,22 +208,25 @@ void ContactTracker::Forget(Source& source, const Key& key) {
 void ContactTracker::Deliver() {
     if (!changed_) return;
     changed_ = false;
-    // Decide every change first: the hooks may enable, disable or destroy colliders.
+    // Decide every change first, in the order of the pairs: the hooks may enable, disable or
+    // destroy colliders.
+    std::vector<Key> touched;
+    touched.swap(touched_);
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
     std::vector<Key> entering;
     std::vector<Key> leaving;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
+    for (const Key& key : touched) {
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) continue;
         Pair& pair = it->second;
         if (!pair.a || !pair.b) {
-            it = pairs_.erase(it);
+            pairs_.erase(it);
             continue;
         }
-        if (pair.Touching() && !pair.reported) entering.push_back(it->first);
-        if (!pair.Touching() && pair.reported) leaving.push_back(it->first);
-        if (!pair.Touching() && !pair.reported) {
-            it = pairs_.erase(it);
-            continue;
-        }
-        ++it;
+        if (pair.Touching() && !pair.reported) entering.push_back(key);
+        if (!pair.Touching() && pair.reported) leaving.push_back(key);
+        if (!pair.Touching() && !pair.reported) pairs_.erase(it);
     }
     for (const Key& key : leaving) {
         auto it = pairs_.find(key);

@@ -56,6 +56,7 @@ class ContactTracker final : public b2ContactListener {
         pairs_.clear();
         pass_ = {};
         dynamic_ = {};
+        touched_.clear();
     }
 
   private:
@@ -85,6 +86,9 @@ class ContactTracker final : public b2ContactListener {
         std::vector<Key> next;
         std::vector<Key> lastPass;
         bool lastPassHolds = false;
+        // Reused: which of the overlapping pairs the pass found again, and those it found anew.
+        std::vector<char> foundAgain;
+        std::vector<Key> found;
         bool Holds(const Key& key) const {
             return std::binary_search(overlapping.begin(), overlapping.end(), key);
         }
@@ -95,6 +99,13 @@ class ContactTracker final : public b2ContactListener {
     Source pass_;
     Source dynamic_;
     bool changed_ = false;  // something began or ended since the last delivery
+    // The pairs that began or ended touching in some way since the last delivery (with
+    // repeats): the only ones whose hooks can be owed. The others are touching and told so.
+    std::vector<Key> touched_;
+    void Touched(const Key& key) {
+        changed_ = true;
+        touched_.push_back(key);
+    }
 };
 
 }  // namespace engine
