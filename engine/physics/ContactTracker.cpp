@@ -108,6 +108,7 @@ ContactTracker::Pair& ContactTracker::PairOf(Collider2D& a, Collider2D& b) {
         pair.a = lo;
         pair.b = hi;
         it = pairs_.emplace(key, std::move(pair)).first;
+        byHigher_.emplace(key.second, key.first);
     }
     return it->second;
 }
@@ -221,18 +222,18 @@ void ContactTracker::Deliver() {
         if (it == pairs_.end()) continue;
         Pair& pair = it->second;
         if (!pair.a || !pair.b) {
-            pairs_.erase(it);
+            Erase(it);
             continue;
         }
         if (pair.Touching() && !pair.reported) entering.push_back(key);
         if (!pair.Touching() && pair.reported) leaving.push_back(key);
-        if (!pair.Touching() && !pair.reported) pairs_.erase(it);
+        if (!pair.Touching() && !pair.reported) Erase(it);
     }
     for (const Key& key : leaving) {
         auto it = pairs_.find(key);
         if (it == pairs_.end() || it->second.Touching() || !it->second.reported) continue;
         Pair pair = std::move(it->second);
-        pairs_.erase(it);
+        Erase(it);
         Exit(std::move(pair));
     }
     for (const Key& key : entering) Enter(key);
@@ -270,20 +271,29 @@ void ContactTracker::Exit(Pair pair) {
     Tell(*b, *a, hook, {}, pair.velocityB, pair.velocityA);
 }
 
+void ContactTracker::Erase(std::map<Key, Pair>::iterator it) {
+    byHigher_.erase({it->first.second, it->first.first});
+    pairs_.erase(it);
+}
+
 void ContactTracker::Remove(Collider2D& collider) {
     // A world being torn down runs no more hooks.
     const bool quiet = World::Exists() && World::Get().tearingDown();
     const std::uint64_t id = collider.InstanceId();
+    // Its pairs in their order: those where it has the higher id, then those where it has the
+    // lower.
+    std::vector<Key> keys;
+    for (auto it = byHigher_.lower_bound({id, 0}); it != byHigher_.end() && it->first == id; ++it)
+        keys.emplace_back(it->second, id);
+    for (auto it = pairs_.lower_bound({id, 0}); it != pairs_.end() && it->first.first == id; ++it)
+        keys.push_back(it->first);
     std::vector<Pair> leaving;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.first == id || it->first.second == id) {
-            Forget(pass_, it->first);
-            Forget(dynamic_, it->first);
-            if (it->second.reported && !quiet) leaving.push_back(std::move(it->second));
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
+    for (const Key& key : keys) {
+        auto it = pairs_.find(key);
+        Forget(pass_, key);
+        Forget(dynamic_, key);
+        if (it->second.reported && !quiet) leaving.push_back(std::move(it->second));
+        Erase(it);
     }
     for (auto& pair : leaving) Exit(std::move(pair));
 }

@@ -54,6 +54,7 @@ class ContactTracker final : public b2ContactListener {
     void Remove(Collider2D& collider);
     void Clear() {
         pairs_.clear();
+        byHigher_.clear();
         pass_ = {};
         dynamic_ = {};
         touched_.clear();
@@ -77,7 +78,12 @@ class ContactTracker final : public b2ContactListener {
     void Enter(const Key& key);
     void Exit(Pair pair);
 
+    void Erase(std::map<Key, Pair>::iterator it);
+
     std::map<Key, Pair> pairs_;
+    // The keys of the pairs turned round (the higher id first): a collider's pairs are found
+    // without a walk through all of them.
+    std::set<Key> byHigher_;
     // Pairs the module's own pass found: those it found last step (sorted), this step's
     // (reused), and the last step's in the order given, while overlapping is what they made of
     // it. A pair is found by one source at a time.
