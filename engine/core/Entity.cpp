@@ -72,20 +72,14 @@ Vec3 Transform::drawnScale() const {
     return s;
 }
 
-Vec3 Transform::position() const {
-    if (positionAt_ != 0 && UnchangedSince(positionAt_)) return position_;
+Vec3 Transform::WorkOutPosition() const {
     Transform* p = parent();
     position_ = p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
     positionAt_ = clock_;
     return position_;
 }
 
-bool Transform::UnchangedSince(std::uint64_t since) const {
-    return ChainChangedAt() <= since;
-}
-
-std::uint64_t Transform::ChainChangedAt() const {
-    if (chainAt_ == clock_) return chainChangedAt_;
+std::uint64_t Transform::WorkOutChainChangedAt() const {
     std::uint64_t latest = changedAt_;
     if (const Entity* p = owner_.parent_) latest = std::max(latest, p->transform_.ChainChangedAt());
     chainChangedAt_ = latest;
