@@ -42,6 +42,8 @@ class ContactTracker final : public b2ContactListener {
     void SetOverlaps(const std::vector<TriggerOverlap>& overlaps, bool sameAsLast = false) {
         Apply(pass_, dynamic_, overlaps, sameAsLast);
     }
+    // Whether SetOverlaps would keep what it has without reading the pairs.
+    bool KeepsOverlaps(bool sameAsLast) const { return sameAsLast && pass_.lastPassHolds; }
     // The same pass's pairs of the triggers it keeps out of Box2D with dynamic bodies: few, and
     // changing as those bodies move, so kept apart from the others.
     void SetDynamicOverlaps(const std::vector<TriggerOverlap>& overlaps) {

@@ -836,8 +836,11 @@ void PhysicsModule::FindStaticTriggerOverlaps() {
         triggers_.AddBodied(PassShape(*c, *f, f->GetAABB(0), body->GetTransform()));
     }
     for (const StaticTriggerPass::Shape& shape : dynamicShapes_) triggers_.AddDynamic(shape);
-    triggers_.Find(overlaps_);
-    contacts_->SetOverlaps(overlaps_, triggers_.sameAsLast());
+    triggers_.Find();
+    if (!contacts_->KeepsOverlaps(triggers_.sameAsLast())) {
+        triggers_.Overlaps(overlaps_);
+        contacts_->SetOverlaps(overlaps_, triggers_.sameAsLast());
+    }
     KeepSleepersTouches();
     contacts_->SetDynamicOverlaps(dynamicOverlaps_);
 }

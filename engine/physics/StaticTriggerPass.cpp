@@ -110,10 +110,12 @@ void StaticTriggerPass::AddDynamic(Shape shape) {
     shapes_.push_back(shape);
 }
 
-void StaticTriggerPass::Find(std::vector<TriggerOverlap>& out) {
+void StaticTriggerPass::Find() {
+    std::vector<TriggerOverlap>& out = found_;
     out.clear();
     nextPairs_.clear();
     dynamicFound_.clear();
+    carried_ = 0;
     const bool all = all_;
     if (keptTriggers_ + bodiedTriggers_ > 0) {
         if (all_) {
@@ -124,7 +126,7 @@ void StaticTriggerPass::Find(std::vector<TriggerOverlap>& out) {
         all_ = false;
     }
     // Every pair found is a kept one: the same list means the same pairs in the same order.
-    const auto bodiedFound = static_cast<int>(out.size() - nextPairs_.size());
+    const auto bodiedFound = static_cast<int>(out.size() - (nextPairs_.size() - carried_));
     sameAsLast_ = !all && bodiedFound == 0 && bodiedFound_ == 0 && nextPairs_ == pairs_;
     bodiedFound_ = bodiedFound;
     pairs_.swap(nextPairs_);
@@ -188,10 +190,9 @@ void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
 // shapes near it and against the moving shapes of other groups.
 void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
     for (const auto& [t, o] : pairs_) {
-        if (shapes_[t].group != shapes_[o].group) continue;
-        out.push_back({shapes_[t].collider, shapes_[o].collider, shapes_[t].id, shapes_[o].id});
-        nextPairs_.emplace_back(t, o);
+        if (shapes_[t].group == shapes_[o].group) nextPairs_.emplace_back(t, o);
     }
+    carried_ = nextPairs_.size();
     movers_ = moving_;
     for (auto i = keptCount_; i < shapes_.size(); ++i) {
         if (!shapes_[i].dynamic) movers_.push_back(i);
@@ -274,6 +275,16 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
             if (shape.group != shapes_[j].group && Candidates(shape, shapes_[j])) Meet(i, j, out);
         }
     }
+}
+
+void StaticTriggerPass::Overlaps(std::vector<TriggerOverlap>& out) const {
+    out.clear();
+    out.reserve(carried_ + found_.size());
+    for (std::size_t i = 0; i < carried_; ++i) {
+        const auto [t, o] = pairs_[i];
+        out.push_back({shapes_[t].collider, shapes_[o].collider, shapes_[t].id, shapes_[o].id});
+    }
+    out.insert(out.end(), found_.begin(), found_.end());
 }
 
 void StaticTriggerPass::IndexStill() {

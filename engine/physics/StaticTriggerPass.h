@@ -81,11 +81,15 @@ class StaticTriggerPass {
     // triggers, which the stepped world does not hold (Box2D pairs it with all the rest).
     void AddDynamic(Shape shape);
 
-    // The overlapping pairs (A the trigger that tested B), in no particular order, but for
-    // those with a dynamic shape (see dynamicFound).
-    void Find(std::vector<TriggerOverlap>& out);
+    // Finds the overlapping pairs (A the trigger that tested B), but for those with a dynamic
+    // shape (see dynamicFound).
+    void Find();
     // Whether the last Find gave the very pairs of the one before, in the same order.
     bool sameAsLast() const { return sameAsLast_; }
+    // The last Find's pairs, in no particular order: those carried over from the pass before
+    // (the pairs of one group), then those found. Only made when asked for: most steps carry
+    // over every pair, and no one needs them listed.
+    void Overlaps(std::vector<TriggerOverlap>& out) const;
     // The last Find's overlapping pairs of a dynamic shape and a kept trigger.
     const std::vector<TriggerOverlap>& dynamicFound() const { return dynamicFound_; }
 
@@ -104,6 +108,8 @@ class StaticTriggerPass {
     bool sameAsLast_ = false;
     int bodiedFound_ = 0;  // pairs found with a bodied shape at the last pass
     std::vector<TriggerOverlap> dynamicFound_;
+    std::vector<TriggerOverlap> found_;  // the last Find's pairs but those carried over
+    std::size_t carried_ = 0;            // the first pairs_ carried over by the last Find
     // The change stamp at the last pass: later changes moved a shape.
     std::uint64_t passedAt_ = 0;
     std::vector<std::uint32_t> moving_;   // this step's kept shapes noted again, moving
