@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/SlabPool.h"
 #include "engine/core/TypeTest.h"
 
 namespace engine {
@@ -138,7 +139,7 @@ class Transform {
     mutable std::uint64_t chainAt_ = 0;
 };
 
-class Entity final : public Object {
+class Entity final : public Object, public Pooled {
   public:
     explicit Entity(std::string name);
     ~Entity() override;

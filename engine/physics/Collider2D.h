@@ -11,6 +11,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/SlabPool.h"
 
 class b2Body;
 class b2Fixture;
@@ -34,7 +35,7 @@ struct ColliderShape {
     bool SameAs(const ColliderShape& o) const;
 };
 
-class Collider2D : public Behaviour {
+class Collider2D : public Behaviour, public Pooled {
   public:
     void VisitFields(FieldVisitor& v) override;
 
