@@ -93,6 +93,10 @@ b2AABB Widened(b2AABB box, float margin) {
 // for early, so that they are on their way while this one is worked on. The entity's are
 // asked for later than the collider's, which tells where the entity is, and the parent's
 // transform later still.
+// Only a walk that outgrows the caches gains from it (what a step reads of a thousand
+// colliders is about as much as one core's second-level cache holds); a short one would pay
+// for nothing, most of all where many colliders rest.
+constexpr std::size_t kAskAheadFrom = 1024;
 constexpr std::size_t kCollidersAhead = 8;
 constexpr std::size_t kEntitiesAhead = 4;
 constexpr std::size_t kParentsAhead = 2;
@@ -338,10 +342,13 @@ void PhysicsModule::SyncColliders() {
     ++steps_;
     WakeChanged();
     const std::size_t count = colliders_.size();
+    const bool askAhead = count >= kAskAheadFrom;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kCollidersAhead < count) Prefetch(*colliders_[i + kCollidersAhead]);
-        if (i + kEntitiesAhead < count) PrefetchEntity(*colliders_[i + kEntitiesAhead]);
-        if (i + kParentsAhead < count) PrefetchParent(*colliders_[i + kParentsAhead]);
+        if (askAhead) {
+            if (i + kCollidersAhead < count) Prefetch(*colliders_[i + kCollidersAhead]);
+            if (i + kEntitiesAhead < count) PrefetchEntity(*colliders_[i + kEntitiesAhead]);
+            if (i + kParentsAhead < count) PrefetchParent(*colliders_[i + kParentsAhead]);
+        }
         Collider2D* c = colliders_[i];
         if (c->restingGroup_ != Collider2D::kAwake) continue;
         if (!Settled(*c)) {
