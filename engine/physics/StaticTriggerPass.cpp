@@ -32,12 +32,51 @@ bool Near(const b2AABB& a, const b2AABB& b) {
     return !other.dynamic && !other.bodied && other.trigger;
 }
 
+// How far in front of the faces of polygon A polygon B lies at the least (below zero: B
+// reaches behind every face of A). The distance between the two is at least this. The search
+// ends at the first face with more than ENOUGH in front of it.
+float FaceSeparation(const b2PolygonShape& a, const b2Transform& xa, const b2PolygonShape& b,
+                     const b2Transform& xb, float enough) {
+    const b2Transform bInA = b2MulT(xa, xb);
+    b2Vec2 points[b2_maxPolygonVertices];
+    for (int j = 0; j < b.m_count; ++j) points[j] = b2Mul(bInA, b.m_vertices[j]);
+    float most = -b2_maxFloat;
+    for (int i = 0; i < a.m_count; ++i) {
+        float least = b2_maxFloat;
+        for (int j = 0; j < b.m_count; ++j)
+            least = std::min(least, b2Dot(a.m_normals[i], points[j] - a.m_vertices[i]));
+        most = std::max(most, least);
+        if (most > enough) break;
+    }
+    return most;
+}
+
+// Two polygons far apart or deep in each other by more than this need no exact test: the
+// margin is far wider than rounding, so the answer is always the test's.
+constexpr float kPlainBy = 1e-3f;
+
 bool Candidates(const StaticTriggerPass::Shape& s, const StaticTriggerPass::Shape& o) {
     return (s.trigger || o.trigger) && s.body != o.body && Near(s.box, o.box) &&
            (!(s.dynamic || o.dynamic) || DynamicMayMeet(s, o));
 }
 
 }  // namespace
+
+bool StaticTriggerPass::ShapesOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b,
+                                      const b2Transform& xb) {
+    if (a.GetType() == b2Shape::e_polygon && b.GetType() == b2Shape::e_polygon) {
+        const auto& pa = static_cast<const b2PolygonShape&>(a);
+        const auto& pb = static_cast<const b2PolygonShape&>(b);
+        // Box2D counts polygons as touching within the sum of their skins.
+        const float plainlyApart = a.m_radius + b.m_radius + kPlainBy;
+        const float fromA = FaceSeparation(pa, xa, pb, xb, plainlyApart);
+        if (fromA > plainlyApart) return false;
+        const float apart = std::max(fromA, FaceSeparation(pb, xb, pa, xa, plainlyApart));
+        if (apart > plainlyApart) return false;
+        if (apart < -kPlainBy) return true;
+    }
+    return b2TestOverlap(&a, 0, &b, 0, xa, xb);
+}
 
 const void* StaticTriggerPass::GroupOf(const Collider2D& collider) const {
     for (const Entity* e = &collider.entity(); e != nullptr; e = e->parent()) {
@@ -326,8 +365,7 @@ void StaticTriggerPass::Meet(std::uint32_t i, std::uint32_t j, std::vector<Trigg
     const std::uint32_t oi = sFirst ? j : i;
     const Shape& t = shapes_[ti];
     const Shape& other = shapes_[oi];
-    if (!b2TestOverlap(t.fixture->GetShape(), 0, other.fixture->GetShape(), 0, t.xf, other.xf))
-        return;
+    if (!ShapesOverlap(*t.fixture->GetShape(), t.xf, *other.fixture->GetShape(), other.xf)) return;
     if (t.dynamic || other.dynamic) {
         dynamicFound_.push_back({t.collider, other.collider, t.id, other.id});
         return;

@@ -22,6 +22,7 @@
 
 class b2Body;
 class b2Fixture;
+class b2Shape;
 
 namespace engine {
 
@@ -49,6 +50,11 @@ class StaticTriggerPass {
         // Where its search of the still shapes began last time (0: not searched yet).
         std::uint32_t searchedFrom = 0;
     };
+
+    // Box2D's overlap test of two shapes (b2TestOverlap), with the same answer, made without it
+    // for two polygons that are plainly apart or plainly overlapping.
+    static bool ShapesOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b,
+                              const b2Transform& xb);
 
     // The group of a shape on COLLIDER that was just noted again: still, carried by the lowest
     // entity above it that changed since the last pass, or (a scale changed there or above)
