@@ -79,7 +79,12 @@ Vec3 Transform::WorkOutPosition() const {
     return position_;
 }
 
-std::uint64_t Transform::WorkOutChainChangedAt() const {
+bool Transform::UnchangedSince(std::uint64_t since) const {
+    return ChainChangedAt() <= since;
+}
+
+std::uint64_t Transform::ChainChangedAt() const {
+    if (chainAt_ == clock_) return chainChangedAt_;
     std::uint64_t latest = changedAt_;
     if (const Entity* p = owner_.parent_) latest = std::max(latest, p->transform_.ChainChangedAt());
     chainChangedAt_ = latest;

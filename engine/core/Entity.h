@@ -58,8 +58,10 @@ class Transform {
     // counts too), so that a watcher of a parent's children need not read each of them.
     std::uint64_t childChangedAt() const { return childChangedAt_; }
     // Whether neither this transform nor any above it changed after the stamp SINCE.
-    bool UnchangedSince(std::uint64_t since) const { return ChainChangedAt() <= since; }
+    bool UnchangedSince(std::uint64_t since) const;
 
+    // Read in place while nothing above has changed: a parent's world position is asked of for
+    // each of its children.
     Vec3 position() const {
         if (positionAt_ != 0 && UnchangedSince(positionAt_)) return position_;
         return WorkOutPosition();
@@ -128,12 +130,7 @@ class Transform {
     // The latest change stamp on the way up (this transform and every parent), and the clock
     // it was worked out at: it stands while the clock has not moved, since every change and
     // every new parent moves it. Transforms sharing parents then share the walk up.
-    // Asked of every collider of a moving strip every step: the answer kept at this clock is
-    // read in place.
-    std::uint64_t ChainChangedAt() const {
-        return chainAt_ == clock_ ? chainChangedAt_ : WorkOutChainChangedAt();
-    }
-    std::uint64_t WorkOutChainChangedAt() const;
+    std::uint64_t ChainChangedAt() const;
     Vec3 WorkOutPosition() const;
     mutable std::uint64_t chainChangedAt_ = 0;
     mutable std::uint64_t chainAt_ = 0;
