@@ -118,6 +118,7 @@ class Collider2D : public Behaviour, public Pooled {
     // the step until its entity, the parent or anything above changes (see PhysicsModule).
     static constexpr std::uint32_t kAwake = 0xffffffffU;
     std::uint32_t restingGroup_ = kAwake;
+    std::uint32_t moduleSlot_ = 0;  // its place in the module's list of colliders
     // Where the trigger pass keeps its shape, and the module's shape generation then.
     std::uint32_t shapeSlot_ = 0;
     std::uint64_t shapeSlotGeneration_ = 0;

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/physics/Collider2D.h"
@@ -97,6 +98,7 @@ b2AABB Widened(b2AABB box, float margin) {
 // colliders is about as much as one core's second-level cache holds); a short one would pay
 // for nothing, most of all where many colliders rest.
 constexpr std::size_t kAskAheadFrom = 1024;
+constexpr std::size_t kSlotsPerWord = 64;
 constexpr std::size_t kCollidersAhead = 8;
 constexpr std::size_t kEntitiesAhead = 4;
 constexpr std::size_t kParentsAhead = 2;
@@ -194,7 +196,10 @@ void PhysicsModule::AddCollider(Collider2D& collider) {
     if (collider.registered_) return;
     collider.registered_ = true;
     collider.module_ = this;
+    collider.moduleSlot_ = static_cast<std::uint32_t>(colliders_.size());
     colliders_.push_back(&collider);
+    if (awake_.size() * kSlotsPerWord < colliders_.size()) awake_.push_back(0);
+    MarkAwake(collider, collider.restingGroup_ == Collider2D::kAwake);
 }
 
 void PhysicsModule::RemoveCollider(Collider2D& collider) {
@@ -205,6 +210,7 @@ void PhysicsModule::RemoveCollider(Collider2D& collider) {
     DetachFixture(collider);
     DestroyOwnBody(collider);
     Erase(colliders_, collider);
+    IndexColliders();
     contacts_->Remove(collider);
 }
 
@@ -331,42 +337,67 @@ void PhysicsModule::SyncColliders() {
     lagging_.clear();
     bodiedShapes_.clear();
     triggers_.BeginStep();
-    // A collider's own transform is read at hand; the chain above it through the transform,
-    // which keeps its answer for the other colliders below the same parent.
-    const auto unchangedSince = [](const Collider2D& c, std::uint64_t since) {
-        const Entity& e = c.entity();
-        if (e.transform().changedAt() > since) return false;
-        const Entity* parent = e.parent();
-        return parent == nullptr || parent->transform().UnchangedSince(since);
-    };
     ++steps_;
     WakeChanged();
     const std::size_t count = colliders_.size();
     const bool askAhead = count >= kAskAheadFrom;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (askAhead) {
-            if (i + kCollidersAhead < count) Prefetch(*colliders_[i + kCollidersAhead]);
-            if (i + kEntitiesAhead < count) PrefetchEntity(*colliders_[i + kEntitiesAhead]);
-            if (i + kParentsAhead < count) PrefetchParent(*colliders_[i + kParentsAhead]);
-        }
-        Collider2D* c = colliders_[i];
-        if (c->restingGroup_ != Collider2D::kAwake) continue;
-        if (!Settled(*c)) {
-            NoteShape(*c, SyncCollider(*c));
-        } else if (!unchangedSince(*c, c->syncedAt_)) {
-            FollowPose(*c);
-        } else if (c->laggingBody_) {
-            // Still: its kept shape stands.
-            lagging_.push_back(
-                {c, triggers_.shape(c->shapeSlot_).box, Widened(c->bodyBox_, kStaleBoxSlack)});
-        } else if (++c->stillSteps_ >= c->restAfter_) {
-            Rest(*c);
+    // The awake colliders in their order, the resting ones passed over a word of them at once.
+    for (std::size_t word = 0; word < awake_.size(); ++word) {
+        for (std::uint64_t bits = awake_[word]; bits != 0; bits &= bits - 1) {
+            const std::size_t i =
+                word * kSlotsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
+            if (askAhead) {
+                if (i + kCollidersAhead < count) Prefetch(*colliders_[i + kCollidersAhead]);
+                if (i + kEntitiesAhead < count) PrefetchEntity(*colliders_[i + kEntitiesAhead]);
+                if (i + kParentsAhead < count) PrefetchParent(*colliders_[i + kParentsAhead]);
+            }
+            SyncAwake(*colliders_[i]);
         }
     }
     if (keptGeneration_ != shapesGeneration_) KeepShapes();
     CatchUpLaggingBodies();
     for (Rigidbody2D* h : bodies_) {
         if (h->massDirty_ && h->body_ != nullptr) ApplyMass(*h);
+    }
+}
+
+// One awake collider's part of the step. A collider's own transform is read at hand; the
+// chain above it through the transform, which keeps its answer for the other colliders below
+// the same parent.
+void PhysicsModule::SyncAwake(Collider2D& c) {
+    const auto unchangedSince = [](const Collider2D& collider, std::uint64_t since) {
+        const Entity& e = collider.entity();
+        if (e.transform().changedAt() > since) return false;
+        const Entity* parent = e.parent();
+        return parent == nullptr || parent->transform().UnchangedSince(since);
+    };
+    if (!Settled(c)) {
+        NoteShape(c, SyncCollider(c));
+    } else if (!unchangedSince(c, c.syncedAt_)) {
+        FollowPose(c);
+    } else if (c.laggingBody_) {
+        // Still: its kept shape stands.
+        lagging_.push_back(
+            {&c, triggers_.shape(c.shapeSlot_).box, Widened(c.bodyBox_, kStaleBoxSlack)});
+    } else if (++c.stillSteps_ >= c.restAfter_) {
+        Rest(c);
+    }
+}
+
+// Whether COLLIDER is awake, in the bits the step goes by.
+void PhysicsModule::MarkAwake(const Collider2D& collider, bool awake) {
+    const std::size_t slot = collider.moduleSlot_;
+    const std::uint64_t bit = std::uint64_t{1} << (slot % kSlotsPerWord);
+    std::uint64_t& word = awake_[slot / kSlotsPerWord];
+    word = awake ? word | bit : word & ~bit;
+}
+
+// The colliders' slots and the awake bits, after the list changed.
+void PhysicsModule::IndexColliders() {
+    awake_.assign((colliders_.size() + kSlotsPerWord - 1) / kSlotsPerWord, 0);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        colliders_[i]->moduleSlot_ = static_cast<std::uint32_t>(i);
+        MarkAwake(*colliders_[i], colliders_[i]->restingGroup_ == Collider2D::kAwake);
     }
 }
 
@@ -382,7 +413,7 @@ void PhysicsModule::Prefetch(const Collider2D& collider) {
 // pointer just after it), and the trigger pass's shape of it.
 void PhysicsModule::PrefetchEntity(const Collider2D& collider) const {
     if (collider.restingGroup_ != Collider2D::kAwake) return;
-    PrefetchLines(&collider.entity().transform(), sizeof(Transform) + sizeof(Entity*));
+    PrefetchLines(&collider.entity().transform(), sizeof(Transform) + sizeof(std::uintptr_t));
     if (collider.shapeSlotGeneration_ == shapesGeneration_) triggers_.Prefetch(collider.shapeSlot_);
 }
 
@@ -468,6 +499,7 @@ void PhysicsModule::Rest(Collider2D& collider) {
     RestingGroup& group = resting_[it->second];
     // A group made under another settling stamp wakes at the next step anyway.
     collider.restingGroup_ = it->second;
+    MarkAwake(collider, false);
     collider.stillSteps_ = 0;
     collider.restingSlot_ = static_cast<std::uint32_t>(group.members.size());
     group.members.push_back(&collider);
@@ -482,6 +514,7 @@ void PhysicsModule::Wake(Collider2D& collider) {
     last->restingSlot_ = collider.restingSlot_;
     group.members.pop_back();
     collider.restingGroup_ = Collider2D::kAwake;
+    MarkAwake(collider, true);
     if (group.members.empty()) WakeGroup(index);
 }
 
@@ -493,6 +526,7 @@ void PhysicsModule::WakeGroup(std::uint32_t index) {
     const bool cutShort = steps_ - group.madeAt < kShortRest;
     for (Collider2D* c : group.members) {
         c->restingGroup_ = Collider2D::kAwake;
+        MarkAwake(*c, true);
         c->restAfter_ = cutShort ? static_cast<std::uint8_t>(std::min(2 * c->restAfter_, 128)) : 1;
     }
     group.members.clear();

@@ -100,6 +100,9 @@ class PhysicsModule final : public WorldModule {
     static b2Transform TargetTransform(const Collider2D& collider);
     static b2AABB TargetBox(const Collider2D& collider);
     static void KeepBodyPose(Collider2D& collider);
+    void SyncAwake(Collider2D& collider);
+    void MarkAwake(const Collider2D& collider, bool awake);
+    void IndexColliders();
     static void Prefetch(const Collider2D& collider);
     void PrefetchEntity(const Collider2D& collider) const;
     static void PrefetchParent(const Collider2D& collider);
@@ -132,6 +135,8 @@ class PhysicsModule final : public WorldModule {
     // the sync, only in the hooks after the step.
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    // Bit i is set while colliders_[i] is awake: a step passes over the resting ones in runs.
+    std::vector<std::uint64_t> awake_;
     std::vector<TriggerOverlap> overlaps_;         // reused each step
     std::vector<TriggerOverlap> dynamicOverlaps_;  // those with dynamic bodies
     // The proxies that a moved non-dynamic body may have to wake, found again whenever a
