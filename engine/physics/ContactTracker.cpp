@@ -290,6 +290,7 @@ void ContactTracker::Remove(Collider2D& collider) {
     std::vector<Pair> leaving;
     for (const Key& key : keys) {
         auto it = pairs_.find(key);
+        if (it == pairs_.end()) continue;  // the index and the pairs are kept together
         Forget(pass_, key);
         Forget(dynamic_, key);
         if (it->second.reported && !quiet) leaving.push_back(std::move(it->second));

@@ -89,16 +89,17 @@ b2AABB Widened(b2AABB box, float margin) {
     return box;
 }
 
+// The awake colliders are kept as bits, this many to a word.
+constexpr std::size_t kSlotsPerWord = 64;
+
 // The colliders and their entities lie apart in memory, and a long strip of moving ones is
 // walked through every step: the lines a step reads of those a few places ahead are asked
 // for early, so that they are on their way while this one is worked on. The entity's are
 // asked for later than the collider's, which tells where the entity is, and the parent's
-// transform later still.
-// Only a walk that outgrows the caches gains from it (what a step reads of a thousand
-// colliders is about as much as one core's second-level cache holds); a short one would pay
-// for nothing, most of all where many colliders rest.
+// transform later still. Only a walk that outgrows the caches gains from it (what a step
+// reads of a thousand colliders is about as much as one core's second-level cache holds); a
+// short one would pay for nothing, most of all where many colliders rest.
 constexpr std::size_t kAskAheadFrom = 1024;
-constexpr std::size_t kSlotsPerWord = 64;
 constexpr std::size_t kCollidersAhead = 8;
 constexpr std::size_t kEntitiesAhead = 4;
 constexpr std::size_t kParentsAhead = 2;
