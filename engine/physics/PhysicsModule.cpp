@@ -442,35 +442,6 @@ bool PhysicsModule::Settled(Collider2D& collider) const {
            collider.attachedParent_ == collider.entity().parent();
 }
 
-// The transform the own body of a collider without a Rigidbody2D is to have: its body's own
-// when it does not lag (the very values Box2D made of that pose).
-inline b2Transform PhysicsModule::TargetTransform(const Collider2D& collider) {
-    b2Transform xf = collider.bodyXf_;
-    if (!collider.laggingBody_) return xf;
-    xf.p = {collider.targetPosition_.x, collider.targetPosition_.y};
-    if (collider.targetAngle_ != collider.bodyAngle_)
-        xf.q.Set(collider.targetAngle_ * math::kDeg2Rad);
-    return xf;
-}
-
-// The box of a lagging body's fixture at the pose to be. Only near boxes are looked for, by
-// margins far wider than rounding: a box moved along with a body that only moves along is
-// as good as one worked out anew. Inlined: a box handed back from a call goes through memory
-// in two halves, which costs more than the sums here.
-[[gnu::always_inline]] inline b2AABB PhysicsModule::TargetBox(const Collider2D& collider) {
-    b2AABB box;
-    if (collider.targetAngle_ != collider.bodyAngle_) {
-        collider.fixture_->GetShape()->ComputeAABB(&box, TargetTransform(collider), 0);
-        return box;
-    }
-    const b2Vec2 shift =
-        b2Vec2(collider.targetPosition_.x, collider.targetPosition_.y) - collider.bodyXf_.p;
-    box = collider.bodyBox_;
-    box.lowerBound += shift;
-    box.upperBound += shift;
-    return box;
-}
-
 // SyncCollider and NoteShape for a settled collider whose transform or one above it changed:
 // with no scale changed on the way up its fixture stands, and its own body is to follow the
 // pose. The lowest entity that changed since the last trigger pass carries its shape there.
@@ -966,6 +937,34 @@ void PhysicsModule::KeepSleepersTouches() {
     for (const TriggerOverlap& o : triggers_.dynamicFound())
         nextTouches_.push_back({o, o.a, o.b, o.a->fixtureSerial_, o.b->fixtureSerial_});
     touches_.swap(nextTouches_);
+}
+
+// The transform the own body of a collider without a Rigidbody2D is to have: its body's own
+// when it does not lag (the very values Box2D made of that pose).
+b2Transform PhysicsModule::TargetTransform(const Collider2D& collider) {
+    b2Transform xf = collider.bodyXf_;
+    if (!collider.laggingBody_) return xf;
+    xf.p = {collider.targetPosition_.x, collider.targetPosition_.y};
+    if (collider.targetAngle_ != collider.bodyAngle_)
+        xf.q.Set(collider.targetAngle_ * math::kDeg2Rad);
+    return xf;
+}
+
+// The box of a lagging body's fixture at the pose to be. Only near boxes are looked for, by
+// margins far wider than rounding: a box moved along with a body that only moves along is
+// as good as one worked out anew.
+b2AABB PhysicsModule::TargetBox(const Collider2D& collider) {
+    b2AABB box;
+    if (collider.targetAngle_ != collider.bodyAngle_) {
+        collider.fixture_->GetShape()->ComputeAABB(&box, TargetTransform(collider), 0);
+        return box;
+    }
+    const b2Vec2 shift =
+        b2Vec2(collider.targetPosition_.x, collider.targetPosition_.y) - collider.bodyXf_.p;
+    box = collider.bodyBox_;
+    box.lowerBound += shift;
+    box.upperBound += shift;
+    return box;
 }
 
 // Box2D moves a static body only when told to: what it made of the own body's pose and of

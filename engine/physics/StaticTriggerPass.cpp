@@ -121,6 +121,19 @@ std::uint32_t StaticTriggerPass::Add(const Shape& shape) {
     return slot;
 }
 
+void StaticTriggerPass::Renote(std::uint32_t slot, const b2AABB& box, const b2Transform& xf,
+                               const void* group) {
+    Shape& s = shapes_[slot];
+    s.box = box;
+    s.xf = xf;
+    s.group = group;
+    if (!s.renoted) {
+        s.renoted = true;
+        renoted_.push_back(slot);
+    }
+    if (group != nullptr) moving_.push_back(slot);
+}
+
 void StaticTriggerPass::AddBodied(Shape shape) {
     // Its own group: nothing is kept for it from step to step.
     shape.group = shape.collider;

@@ -71,18 +71,7 @@ class StaticTriggerPass {
     // A shape on a collider's own body: kept from step to step, at the slot returned.
     std::uint32_t Add(const Shape& shape);
     // The shape at SLOT was noted again this step, at BOX and XF, in GROUP (see GroupOf).
-    // Inline: every moving collider of every step is noted again.
-    void Renote(std::uint32_t slot, const b2AABB& box, const b2Transform& xf, const void* group) {
-        Shape& s = shapes_[slot];
-        s.box = box;
-        s.xf = xf;
-        s.group = group;
-        if (!s.renoted) {
-            s.renoted = true;
-            renoted_.push_back(slot);
-        }
-        if (group != nullptr) moving_.push_back(slot);
-    }
+    void Renote(std::uint32_t slot, const b2AABB& box, const b2Transform& xf, const void* group);
     const Shape& shape(std::uint32_t slot) const { return shapes_[slot]; }
     // Asks early for the shape at SLOT, which is about to be noted again (none if out of
     // range).
