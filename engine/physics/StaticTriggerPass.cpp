@@ -254,8 +254,7 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
             triggerMoverBoxes_.push_back(shapes_[m].box);
         }
     }
-    // A wide still shape that is no trigger can only meet the moving triggers (whose boxes are
-    // read from their own list, as below).
+    // A wide still shape that is no trigger can only meet the moving triggers.
     for (const std::uint32_t w : wide_) {
         const Shape& wide = shapes_[w];
         if (wide.group != nullptr) continue;
@@ -264,11 +263,7 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
                 if (Candidates(shapes_[m], wide)) Meet(m, w, out);
             }
         } else {
-            for (std::size_t k = 0; k < triggerMovers_.size(); ++k) {
-                const std::uint32_t m = triggerMovers_[k];
-                if (Near(triggerMoverBoxes_[k], wide.box) && Candidates(shapes_[m], wide))
-                    Meet(m, w, out);
-            }
+            MeetMovingTriggers(w, out);
         }
         if (!wide.trigger) continue;
         for (const std::uint32_t d : dynamic_) {
@@ -278,14 +273,7 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
     // A dynamic shape meets the still triggers near it and the moving ones.
     for (const std::uint32_t d : dynamic_) {
         MeetStill(d, out);
-        // The moving triggers' boxes are read from a list of their own: a long strip of them
-        // need not be looked up in the shapes one by one.
-        const b2AABB box = shapes_[d].box;
-        for (std::size_t k = 0; k < triggerMovers_.size(); ++k) {
-            const std::uint32_t m = triggerMovers_[k];
-            if (Near(box, triggerMoverBoxes_[k]) && Candidates(shapes_[d], shapes_[m]))
-                Meet(d, m, out);
-        }
+        MeetMovingTriggers(d, out);
     }
     if (movers_.empty()) return;
     // The moving shapes of other groups, swept along x.
@@ -324,6 +312,16 @@ void StaticTriggerPass::Overlaps(std::vector<TriggerOverlap>& out) const {
         out.push_back({shapes_[t].collider, shapes_[o].collider, shapes_[t].id, shapes_[o].id});
     }
     out.insert(out.end(), found_.begin(), found_.end());
+}
+
+// Tests the shape at S against this step's moving triggers. Their boxes are read from a list
+// of their own: a long strip of them need not be looked up in the shapes one by one.
+void StaticTriggerPass::MeetMovingTriggers(std::uint32_t s, std::vector<TriggerOverlap>& out) {
+    const b2AABB box = shapes_[s].box;
+    for (std::size_t k = 0; k < triggerMovers_.size(); ++k) {
+        const std::uint32_t m = triggerMovers_[k];
+        if (Near(box, triggerMoverBoxes_[k]) && Candidates(shapes_[s], shapes_[m])) Meet(s, m, out);
+    }
 }
 
 void StaticTriggerPass::IndexStill() {

@@ -103,6 +103,7 @@ class StaticTriggerPass {
     void FindAll(std::vector<TriggerOverlap>& out);
     void FindMoved(std::vector<TriggerOverlap>& out);
     void MeetStill(std::uint32_t m, std::vector<TriggerOverlap>& out);
+    void MeetMovingTriggers(std::uint32_t s, std::vector<TriggerOverlap>& out);
     void IndexStill();
     void Meet(std::uint32_t i, std::uint32_t j, std::vector<TriggerOverlap>& out);
 
