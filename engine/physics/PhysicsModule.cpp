@@ -154,11 +154,13 @@ PhysicsModule& PhysicsModule::Install(World& world) {
 PhysicsModule::PhysicsModule()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       sensorWorld_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
+      parkedWorld_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
       contacts_(std::make_unique<ContactTracker>()),
       shapesGeneration_(NewShapesGeneration()),
       settlingStamp_(NewShapesGeneration()) {
     world_->SetContactListener(contacts_.get());
     sensorWorld_->SetAutoClearForces(false);
+    parkedWorld_->SetAutoClearForces(false);
 }
 
 PhysicsModule::~PhysicsModule() {
@@ -188,7 +190,7 @@ void PhysicsModule::SetGravity(Vec2 gravity) {
 }
 
 int PhysicsModule::bodyCount() const {
-    return world_->GetBodyCount() + sensorWorld_->GetBodyCount();
+    return world_->GetBodyCount() + sensorWorld_->GetBodyCount() + parkedWorld_->GetBodyCount();
 }
 
 // --- registration -------------------------------------------------------------------------
@@ -265,6 +267,10 @@ void PhysicsModule::FixedStep(float dt) {
         // Only empties its broad phase's list of moves: static bodies make no contacts.
         sensorWorld_->Step(0.0f, 0, 0);
         sensorsMoved_ = false;
+    }
+    if (parkedMoved_) {
+        parkedWorld_->Step(0.0f, 0, 0);
+        parkedMoved_ = false;
     }
     FindStaticTriggerOverlaps();
     contacts_->Deliver();
@@ -628,7 +634,8 @@ bool PhysicsModule::SyncCollider(Collider2D& collider) {
         // A trigger's own body lives in the world that is never stepped (a trigger that became
         // solid, or the other way round, moves to the other world).
         b2World& home = fields.trigger ? *sensorWorld_ : *world_;
-        if (collider.ownBody_ != nullptr && collider.ownBody_->GetWorld() != &home)
+        if (collider.ownBody_ != nullptr && collider.ownBody_->GetWorld() != &home &&
+            (fields.trigger || collider.ownBody_->GetWorld() != parkedWorld_.get()))
             DestroyOwnBody(collider);
         if (collider.ownBody_ == nullptr) {
             b2BodyDef def;
@@ -670,8 +677,11 @@ bool PhysicsModule::SyncCollider(Collider2D& collider) {
         if (moved) collider.laggingBody_ = true;
         return false;
     }
-    // The shape is built anew on a body at its pose.
-    if (rb == nullptr && (moved || collider.laggingBody_)) MoveOwnBody(collider);
+    // The shape is built anew on a body at its pose (a parked one comes back for it).
+    if (rb == nullptr && (moved || collider.laggingBody_)) {
+        MoveOwnBody(collider);
+        body = collider.ownBody_;
+    }
     DetachFixture(collider);
     collider.built_ = shape;
     if (shape.kind == ColliderShape::Kind::None) return false;
@@ -727,13 +737,19 @@ void PhysicsModule::CatchUpLaggingBodies() {
                            [&](const b2AABB& r) { return b2TestOverlap(r, box); });
     };
     for (const LaggingShape& lag : lagging_) {
-        if (!b2TestOverlap(anyReach, lag.targetBox) && !b2TestOverlap(anyReach, lag.staleBox))
+        if (!b2TestOverlap(anyReach, lag.targetBox) && !b2TestOverlap(anyReach, lag.staleBox)) {
+            ParkIfSolid(*lag.collider);
             continue;
+        }
         // No body is swept against a sensor within the step: it only has to be in place when
         // Box2D tests its contacts, as the step begins.
         const std::vector<b2AABB>& reach =
             lag.collider->fixture_->IsSensor() ? sensorReach_ : reach_;
-        if (near(reach, lag.targetBox) || near(reach, lag.staleBox)) MoveOwnBody(*lag.collider);
+        if (near(reach, lag.targetBox) || near(reach, lag.staleBox)) {
+            MoveOwnBody(*lag.collider);
+        } else {
+            ParkIfSolid(*lag.collider);
+        }
     }
 }
 
@@ -787,8 +803,13 @@ void PhysicsModule::KeepShapes() {
     keptGeneration_ = shapesGeneration_;
 }
 
-// The own body goes to the pose it is to have, waking what it now touches.
+// The own body goes to the pose it is to have, waking what it now touches. A parked one
+// comes back to the stepped world there.
 void PhysicsModule::MoveOwnBody(Collider2D& collider) {
+    if (collider.ownBody_->GetWorld() == parkedWorld_.get()) {
+        Unpark(collider);
+        return;
+    }
     collider.ownBody_->SetTransform({collider.targetPosition_.x, collider.targetPosition_.y},
                                     collider.targetAngle_ * math::kDeg2Rad);
     KeepBodyPose(collider);
@@ -796,6 +817,54 @@ void PhysicsModule::MoveOwnBody(Collider2D& collider) {
     collider.laggingBody_ = false;
     if (collider.ownBody_->GetWorld() == sensorWorld_.get()) sensorsMoved_ = true;
     WakeTouching(*collider.ownBody_);
+}
+
+// A solid own body that lags far from every dynamic body goes to the parked world, at the
+// pose it has: it lags there until it is moved (see MoveOwnBody).
+void PhysicsModule::ParkIfSolid(Collider2D& collider) {
+    const b2Body& body = *collider.ownBody_;
+    if (body.GetWorld() != world_.get() || collider.fixture_->IsSensor()) return;
+    Rehome(collider, *parkedWorld_, body.GetPosition(), body.GetAngle());
+    parkedMoved_ = true;
+}
+
+// A parked body comes back to the stepped world where it is to be: as MoveOwnBody would
+// leave it.
+void PhysicsModule::Unpark(Collider2D& collider) {
+    Rehome(collider, *world_, {collider.targetPosition_.x, collider.targetPosition_.y},
+           collider.targetAngle_ * math::kDeg2Rad);
+    collider.bodyAngle_ = collider.targetAngle_;
+    collider.laggingBody_ = false;
+    WakeTouching(*collider.ownBody_);
+}
+
+// The own body and its fixture made again in WORLD, at POSITION and ANGLE (radians), the
+// fixture a copy of the one it replaces. Nothing else changes: the collider, the fixture's
+// serial and the trigger pass's kept shape stand for the same shape.
+void PhysicsModule::Rehome(Collider2D& collider, b2World& world, b2Vec2 position, float angle) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = position;
+    def.angle = angle;
+    b2Body* body = world.CreateBody(&def);
+    if (b2Fixture* old = collider.fixture_;
+        old != nullptr && old->GetBody() == collider.ownBody_) {
+        b2FixtureDef fixture;
+        fixture.shape = old->GetShape();
+        fixture.friction = old->GetFriction();
+        fixture.restitution = old->GetRestitution();
+        fixture.restitutionThreshold = old->GetRestitutionThreshold();
+        fixture.density = old->GetDensity();
+        fixture.isSensor = old->IsSensor();
+        fixture.filter = old->GetFilterData();
+        fixture.userData = old->GetUserData();
+        collider.fixture_ = body->CreateFixture(&fixture);
+        if (collider.shapeSlotGeneration_ == shapesGeneration_)
+            triggers_.Rehome(collider.shapeSlot_, *collider.fixture_);
+    }
+    collider.ownBody_->GetWorld()->DestroyBody(collider.ownBody_);
+    collider.ownBody_ = body;
+    KeepBodyPose(collider);
 }
 
 void PhysicsModule::DetachFixture(Collider2D& collider) {

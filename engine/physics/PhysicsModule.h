@@ -85,6 +85,9 @@ class PhysicsModule final : public WorldModule {
     StaticTriggerPass::Shape ShapeOf(Collider2D& collider) const;
     void KeepShapes();
     void MoveOwnBody(Collider2D& collider);
+    void ParkIfSolid(Collider2D& collider);
+    void Unpark(Collider2D& collider);
+    void Rehome(Collider2D& collider, b2World& world, b2Vec2 position, float angle);
     Rigidbody2D* AttachedBody(Collider2D& collider);
     void DetachFixture(Collider2D& collider);
     void DestroyOwnBody(Collider2D& collider);
@@ -128,6 +131,12 @@ class PhysicsModule final : public WorldModule {
     // proxy of it moved or came since its broad phase was last emptied of moves.
     std::unique_ptr<b2World> sensorWorld_;
     bool sensorsMoved_ = false;
+    // The own bodies of solid colliders without a Rigidbody2D that lag far from every dynamic
+    // body wait in a third world, never stepped: Box2D's step walks every body of its world,
+    // and nothing there could meet these. Such a body comes back to the stepped world where
+    // it catches up (see CatchUpLaggingBodies). PARKEDMOVED_: as sensorsMoved_.
+    std::unique_ptr<b2World> parkedWorld_;
+    bool parkedMoved_ = false;
     std::unique_ptr<ContactTracker> contacts_;
     // The registered bodies and colliders. Every way one goes (disabled, destroyed with its
     // entity or alone, its scene unloaded, the world torn down) passes RemoveBody or

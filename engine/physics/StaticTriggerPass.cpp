@@ -121,6 +121,13 @@ std::uint32_t StaticTriggerPass::Add(const Shape& shape) {
     return slot;
 }
 
+void StaticTriggerPass::Rehome(std::uint32_t slot, b2Fixture& fixture) {
+    if (slot >= keptCount_) return;
+    Shape& s = shapes_[slot];
+    s.fixture = &fixture;
+    s.body = fixture.GetBody();
+}
+
 void StaticTriggerPass::Renote(std::uint32_t slot, const b2AABB& box, const b2Transform& xf,
                                const void* group) {
     Shape& s = shapes_[slot];

@@ -73,6 +73,8 @@ class StaticTriggerPass {
     // The shape at SLOT was noted again this step, at BOX and XF, in GROUP (see GroupOf).
     void Renote(std::uint32_t slot, const b2AABB& box, const b2Transform& xf, const void* group);
     const Shape& shape(std::uint32_t slot) const { return shapes_[slot]; }
+    // The shape at SLOT is now FIXTURE's, a copy of the one it had on another body.
+    void Rehome(std::uint32_t slot, b2Fixture& fixture);
     // Asks early for the shape at SLOT, which is about to be noted again (none if out of
     // range).
     void Prefetch(std::uint32_t slot) const {
