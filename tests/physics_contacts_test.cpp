@@ -159,6 +159,58 @@ TEST_F(PhysicsTest, BareCollidersMovingFarFromDynamicBodiesStillMeetThemOnTime) 
     }
 }
 
+// A solid strip without a body drifting far from the only dynamic body leaves Box2D's stepped
+// world, and whatever happens to it out there, it meets the body as it is when it comes near.
+TEST_F(PhysicsTest, AFarBareStripChangedWhileAwayMeetsTheBodyAsItIsNow) {
+    enum class Change { Nothing, Grows, TurnsTrigger, Destroyed };
+    struct Case {
+        const char* name;
+        Change change;
+        const char* enter;  // what the body hears as the strip comes in
+        int enteredAt;      // the frame, the strip sliding 0.1 a frame
+    };
+    const Case cases[] = {
+        {"left alone", Change::Nothing, "CollisionEnter:Piece", 110},
+        {"grown to 3 wide", Change::Grows, "CollisionEnter:Piece", 100},
+        {"turned into a trigger", Change::TurnsTrigger, "TriggerEnter:Piece", 110},
+        {"destroyed", Change::Destroyed, nullptr, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Entity* body = Make("Body", Kind::Dynamic, false, {0.0f, 0.0f});
+        Entity* strip = world->CreateEntity("Strip");
+        strip->transform().SetPosition({-12.0f, 0.0f, 0.0f});
+        Entity* piece = Make("Piece", Kind::None, false, {-12.0f, 0.0f}, strip);
+        Make("Far", Kind::None, false, {-12.0f, 30.0f}, strip);
+        int enteredAt = -1;
+        for (int frame = 0; frame < 150 && enteredAt < 0; ++frame) {
+            strip->transform().Translate({0.1f, 0.0f, 0.0f});
+            world->Frame();
+            if (frame == 10) {
+                EXPECT_EQ(physics->box2d().GetBodyCount(), 1) << "only the body is stepped";
+                EXPECT_EQ(physics->bodyCount(), 3);
+                switch (c.change) {
+                    case Change::Nothing:
+                        break;
+                    case Change::Grows:
+                        piece->GetBehaviour<BoxCollider2D>()->SetSize({3.0f, 1.0f});
+                        break;
+                    case Change::TurnsTrigger:
+                        piece->GetBehaviour<BoxCollider2D>()->SetTrigger(true);
+                        break;
+                    case Change::Destroyed:
+                        world->Destroy(piece);
+                        break;
+                }
+            }
+            if (c.enter != nullptr && Heard(body).Count(c.enter) == 1) enteredAt = frame;
+        }
+        EXPECT_NEAR(enteredAt, c.enteredAt, 1);
+        EXPECT_EQ(Heard(body).heard.size(), c.enter != nullptr ? 1U : 0U);
+        EXPECT_EQ(physics->bodyCount(), c.change == Change::Destroyed ? 2 : 3);
+    }
+}
+
 // A collider without a body that turns from trigger to solid and back keeps the contact it is
 // in (its shape is only rebuilt), reports it as what it was when it began, and meets the next
 // dynamic body as what it is now.
