@@ -27,7 +27,12 @@ struct LiveList {
             : list_(&RunState<LiveList>()), sequence_(++list_->made), object_(object) {
             list_->all.push_back(object_);
         }
-        ~Entry() { std::erase(list_->all, object_); }
+        // Found from the front, where the oldest are: the list is not walked to its end.
+        ~Entry() {
+            auto& all = list_->all;
+            if (auto it = std::find(all.begin(), all.end(), object_); it != all.end())
+                all.erase(it);
+        }
         Entry(const Entry&) = delete;
         Entry& operator=(const Entry&) = delete;
 

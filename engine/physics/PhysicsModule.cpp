@@ -167,6 +167,7 @@ PhysicsModule::~PhysicsModule() {
     // The behaviours may outlive the module: leave them nothing that points into Box2D.
     world_->SetContactListener(nullptr);
     for (Collider2D* c : colliders_) {
+        if (c == nullptr) continue;
         c->fixture_ = nullptr;
         c->ownBody_ = nullptr;
         c->laggingBody_ = false;
@@ -212,8 +213,11 @@ void PhysicsModule::RemoveCollider(Collider2D& collider) {
     collider.module_ = nullptr;
     DetachFixture(collider);
     DestroyOwnBody(collider);
-    Erase(colliders_, collider);
-    IndexColliders();
+    // Its slot stays empty until a quarter of the list is: the others keep their places (and
+    // their order) without a walk through all of them for every one that goes.
+    MarkAwake(collider, false);
+    colliders_[collider.moduleSlot_] = nullptr;
+    if (++emptySlots_ * 4 > colliders_.size()) CloseUpColliders();
     contacts_->Remove(collider);
 }
 
@@ -235,7 +239,8 @@ void PhysicsModule::RemoveBody(Rigidbody2D& rb) {
     rb.angularVelocity_ = rb.body_->GetAngularVelocity() * math::kRad2Deg;
     // Box2D frees the fixtures with the body: the colliders on it rebuild next step.
     for (Collider2D* c : colliders_) {
-        if (c->fixture_ != nullptr && c->fixture_->GetBody() == rb.body_) c->fixture_ = nullptr;
+        if (c != nullptr && c->fixture_ != nullptr && c->fixture_->GetBody() == rb.body_)
+            c->fixture_ = nullptr;
     }
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
@@ -354,9 +359,9 @@ void PhysicsModule::SyncColliders() {
             const std::size_t i =
                 word * kSlotsPerWord + static_cast<std::size_t>(std::countr_zero(bits));
             if (askAhead) {
-                if (i + kCollidersAhead < count) Prefetch(*colliders_[i + kCollidersAhead]);
-                if (i + kEntitiesAhead < count) PrefetchEntity(*colliders_[i + kEntitiesAhead]);
-                if (i + kParentsAhead < count) PrefetchParent(*colliders_[i + kParentsAhead]);
+                if (i + kCollidersAhead < count) Prefetch(colliders_[i + kCollidersAhead]);
+                if (i + kEntitiesAhead < count) PrefetchEntity(colliders_[i + kEntitiesAhead]);
+                if (i + kParentsAhead < count) PrefetchParent(colliders_[i + kParentsAhead]);
             }
             SyncAwake(*colliders_[i]);
         }
@@ -399,8 +404,10 @@ void PhysicsModule::MarkAwake(const Collider2D& collider, bool awake) {
     word = awake ? word | bit : word & ~bit;
 }
 
-// The colliders' slots and the awake bits, after the list changed.
-void PhysicsModule::IndexColliders() {
+// The colliders close up over the empty slots, in their order, with their awake bits.
+void PhysicsModule::CloseUpColliders() {
+    std::erase(colliders_, nullptr);
+    emptySlots_ = 0;
     awake_.assign((colliders_.size() + kSlotsPerWord - 1) / kSlotsPerWord, 0);
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         colliders_[i]->moduleSlot_ = static_cast<std::uint32_t>(i);
@@ -410,25 +417,27 @@ void PhysicsModule::IndexColliders() {
 
 // The lines of a collider that a step reads: from its start to the last of the module's
 // fields that every step looks at.
-void PhysicsModule::Prefetch(const Collider2D& collider) {
-    const auto* from = reinterpret_cast<const char*>(&collider);
-    const auto* to = reinterpret_cast<const char*>(&collider.bodyBox_ + 1);
+void PhysicsModule::Prefetch(const Collider2D* collider) {
+    if (collider == nullptr) return;
+    const auto* from = reinterpret_cast<const char*>(collider);
+    const auto* to = reinterpret_cast<const char*>(&collider->bodyBox_ + 1);
     PrefetchLines(from, static_cast<std::size_t>(to - from));
 }
 
 // The lines of an awake collider's entity that a step reads (its transform, and the parent
 // pointer just after it), and the trigger pass's shape of it.
-void PhysicsModule::PrefetchEntity(const Collider2D& collider) const {
-    if (collider.restingGroup_ != Collider2D::kAwake) return;
-    PrefetchLines(&collider.entity().transform(), sizeof(Transform) + sizeof(std::uintptr_t));
-    if (collider.shapeSlotGeneration_ == shapesGeneration_) triggers_.Prefetch(collider.shapeSlot_);
+void PhysicsModule::PrefetchEntity(const Collider2D* collider) const {
+    if (collider == nullptr || collider->restingGroup_ != Collider2D::kAwake) return;
+    PrefetchLines(&collider->entity().transform(), sizeof(Transform) + sizeof(std::uintptr_t));
+    if (collider->shapeSlotGeneration_ == shapesGeneration_)
+        triggers_.Prefetch(collider->shapeSlot_);
 }
 
 // The transform of an awake collider's parent, which a step asks whether anything above it
 // changed.
-void PhysicsModule::PrefetchParent(const Collider2D& collider) {
-    if (collider.restingGroup_ != Collider2D::kAwake) return;
-    if (const Entity* parent = collider.entity().parent())
+void PhysicsModule::PrefetchParent(const Collider2D* collider) {
+    if (collider == nullptr || collider->restingGroup_ != Collider2D::kAwake) return;
+    if (const Entity* parent = collider->entity().parent())
         PrefetchLines(&parent->transform(), sizeof(Transform));
 }
 
@@ -796,7 +805,8 @@ StaticTriggerPass::Shape PhysicsModule::ShapeOf(Collider2D& collider) const {
 void PhysicsModule::KeepShapes() {
     triggers_.Reset();
     for (Collider2D* c : colliders_) {
-        if (c->fixture_ == nullptr || c->fixture_->GetBody() != c->ownBody_) continue;
+        if (c == nullptr || c->fixture_ == nullptr || c->fixture_->GetBody() != c->ownBody_)
+            continue;
         c->shapeSlot_ = triggers_.Add(ShapeOf(*c));
         c->shapeSlotGeneration_ = shapesGeneration_;
     }

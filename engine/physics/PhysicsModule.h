@@ -105,10 +105,10 @@ class PhysicsModule final : public WorldModule {
     static void KeepBodyPose(Collider2D& collider);
     void SyncAwake(Collider2D& collider);
     void MarkAwake(const Collider2D& collider, bool awake);
-    void IndexColliders();
-    static void Prefetch(const Collider2D& collider);
-    void PrefetchEntity(const Collider2D& collider) const;
-    static void PrefetchParent(const Collider2D& collider);
+    void CloseUpColliders();
+    static void Prefetch(const Collider2D* collider);
+    void PrefetchEntity(const Collider2D* collider) const;
+    static void PrefetchParent(const Collider2D* collider);
 
     // A broad-phase proxy of a fixture on an enabled dynamic body; SOLID when the body has a
     // fixture that is not a trigger (Box2D then also sweeps it against static shapes).
@@ -143,7 +143,9 @@ class PhysicsModule final : public WorldModule {
     // RemoveCollider before it is freed, so plain pointers do; none comes or goes during
     // the sync, only in the hooks after the step.
     std::vector<Rigidbody2D*> bodies_;
+    // A collider that goes leaves its slot empty (null) until the list closes up.
     std::vector<Collider2D*> colliders_;
+    std::size_t emptySlots_ = 0;
     // Bit i is set while colliders_[i] is awake: a step passes over the resting ones in runs.
     std::vector<std::uint64_t> awake_;
     std::vector<TriggerOverlap> overlaps_;         // reused each step
