@@ -857,8 +857,7 @@ void PhysicsModule::Rehome(Collider2D& collider, b2World& world, b2Vec2 position
     def.position = position;
     def.angle = angle;
     b2Body* body = world.CreateBody(&def);
-    if (b2Fixture* old = collider.fixture_;
-        old != nullptr && old->GetBody() == collider.ownBody_) {
+    if (b2Fixture* old = collider.fixture_; old != nullptr && old->GetBody() == collider.ownBody_) {
         b2FixtureDef fixture;
         fixture.shape = old->GetShape();
         fixture.friction = old->GetFriction();
