@@ -6,7 +6,7 @@
 //      new or changed shapes, colliders without a body following their transform); the own
 //      body of a collider without a Rigidbody2D follows it only where a dynamic body could
 //      meet it this step, and lags behind elsewhere (no broad-phase work far from everything
-//      that Box2D pairs it with);
+//      that Box2D pairs it with; a solid one waits there in a world that is never stepped);
 //   2. Box2D steps (contacts are only buffered while it runs);
 //   3. the poses of dynamic and kinematic bodies are written back to their transforms;
 //   4. trigger overlaps between bodies that are both non-dynamic are found here, since
