@@ -480,7 +480,8 @@ void PhysicsModule::FollowPose(Collider2D& collider) {
     collider.ownPosition_ = frame.position;
     collider.ownAngle_ = frame.angle;
     collider.syncedAt_ = Transform::Now();
-    const b2AABB box = TargetBox(collider);
+    b2AABB box;
+    TargetBox(collider, box);
     triggers_.Renote(collider.shapeSlot_, box, TargetTransform(collider), carrier);
     if (collider.laggingBody_)
         lagging_.push_back({&collider, box, Widened(collider.bodyBox_, kStaleBoxSlack)});
@@ -780,7 +781,7 @@ void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
     b2AABB box;
     if (kept) {
         // The same fixture on its own body as when the shape was kept: only the pose moved.
-        box = TargetBox(collider);
+        TargetBox(collider, box);
         triggers_.Renote(collider.shapeSlot_, box, TargetTransform(collider),
                          triggers_.GroupOf(collider));
     } else if (f == nullptr || f->GetBody() != collider.ownBody_) {
@@ -789,7 +790,7 @@ void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
             bodiedShapes_.push_back(&collider);
         return;
     } else {
-        box = TargetBox(collider);
+        TargetBox(collider, box);
     }
     if (collider.laggingBody_)
         lagging_.push_back({&collider, box, Widened(collider.bodyBox_, kStaleBoxSlack)});
@@ -798,7 +799,9 @@ void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
 // The shape of a collider on its own body at the pose to be.
 StaticTriggerPass::Shape PhysicsModule::ShapeOf(Collider2D& collider) const {
     b2Fixture& f = *collider.fixture_;
-    return PassShape(collider, f, TargetBox(collider), TargetTransform(collider));
+    b2AABB box;
+    TargetBox(collider, box);
+    return PassShape(collider, f, box, TargetTransform(collider));
 }
 
 // Fixtures came, went or changed: the trigger pass keeps the shapes of this generation.
@@ -1031,18 +1034,18 @@ b2Transform PhysicsModule::TargetTransform(const Collider2D& collider) {
 // The box of a lagging body's fixture at the pose to be. Only near boxes are looked for, by
 // margins far wider than rounding: a box moved along with a body that only moves along is
 // as good as one worked out anew.
-b2AABB PhysicsModule::TargetBox(const Collider2D& collider) {
-    b2AABB box;
+// Written to BOX rather than returned: a returned box comes back in two halves through the
+// stack, and reading them back stalls.
+void PhysicsModule::TargetBox(const Collider2D& collider, b2AABB& box) {
     if (collider.targetAngle_ != collider.bodyAngle_) {
         collider.fixture_->GetShape()->ComputeAABB(&box, TargetTransform(collider), 0);
-        return box;
+        return;
     }
     const b2Vec2 shift =
         b2Vec2(collider.targetPosition_.x, collider.targetPosition_.y) - collider.bodyXf_.p;
     box = collider.bodyBox_;
     box.lowerBound += shift;
     box.upperBound += shift;
-    return box;
 }
 
 // Box2D moves a static body only when told to: what it made of the own body's pose and of

@@ -101,7 +101,7 @@ class PhysicsModule final : public WorldModule {
     void ShapesChanged();
     void BodiesChanged();
     static b2Transform TargetTransform(const Collider2D& collider);
-    static b2AABB TargetBox(const Collider2D& collider);
+    static void TargetBox(const Collider2D& collider, b2AABB& box);
     static void KeepBodyPose(Collider2D& collider);
     void SyncAwake(Collider2D& collider);
     void MarkAwake(const Collider2D& collider, bool awake);
