@@ -208,7 +208,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 // ---------------------------------------------------------------- Entity
 
-Entity::Entity(std::string name) : name_(std::move(name)), transform_(*this) {}
+Entity::Entity(std::string name) : transform_(*this), name_(std::move(name)) {}
 
 Entity::~Entity() {
     // A tree freed outside the world's destruction pass (one whose load failed half way) takes

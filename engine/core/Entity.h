@@ -110,19 +110,17 @@ class Transform {
     void WorkOutTurn() const;
     void WorkOutScale() const;
     void ForgetShapeBelow();
+    // What a physics step reads of a transform that its parent carries along comes first, in
+    // the first 96 bytes: a long strip of such transforms is read every step.
     mutable bool turnKnown_ = false;
     mutable bool scaleKnown_ = false;
     mutable float turn_ = 0.0f;
     mutable Vec3 scale_;
-
-    Entity& owner_;
     Vec3 localPosition_;
-    Vec3 localEuler_;
-    Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    Entity& owner_;
     static inline std::uint64_t clock_ = 0;
     std::uint64_t changedAt_ = ++clock_;
     std::uint64_t scaleChangedAt_ = changedAt_;
-    std::uint64_t childChangedAt_ = 0;
     // The world position as last worked out, and the clock then: it stands while nothing
     // on the way up has changed since (the same sums would give the same answer).
     mutable Vec3 position_;
@@ -134,6 +132,9 @@ class Transform {
     Vec3 WorkOutPosition() const;
     mutable std::uint64_t chainChangedAt_ = 0;
     mutable std::uint64_t chainAt_ = 0;
+    std::uint64_t childChangedAt_ = 0;
+    Vec3 localEuler_;
+    Vec3 localScale_{1.0f, 1.0f, 1.0f};
 };
 
 class Entity final : public Object, public Pooled {
@@ -230,16 +231,18 @@ class Entity final : public Object, public Pooled {
     void CollectActiveChange(bool parentActive, std::vector<Entity*>& changed);
     static void DeliverActiveChange(const std::vector<Entity*>& changed, bool active);
 
-    std::string name_;
-    std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // true once the entity is placed in a loaded scene
-    Transform transform_;
-    Entity* parent_ = nullptr;
     Scene* scene_ = nullptr;
+    std::uint64_t behavioursVersion_ = 0;
+    // The parent and what a physics step reads of the transform share two cache lines (64
+    // bytes in, the pool's blocks starting on a line): see Transform.
+    Entity* parent_ = nullptr;
+    Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Entity>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
-    std::uint64_t behavioursVersion_ = 0;
     inline static std::uint64_t treeVersion_ = 0;
 };
 

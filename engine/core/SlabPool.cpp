@@ -1,13 +1,20 @@
 #include "engine/core/SlabPool.h"
 
+#include <new>
+
 namespace engine {
 namespace {
 
-// Blocks start on 16-byte boundaries, as the heap's do.
-constexpr std::size_t kAlign = 16;
+// Blocks start on cache lines: an object's fields read together (laid out for it) then sit in
+// as few lines as they can.
+constexpr std::size_t kAlign = 64;
 constexpr std::size_t kBlocksPerSlab = 256;
 
 }  // namespace
+
+void SlabPool::SlabDelete::operator()(std::byte* slab) const {
+    ::operator delete (slab, std::align_val_t{kAlign});
+}
 
 SlabPool& SlabPool::Shared() {
     // A union does not destroy its member: the pool outlives every static object.
@@ -35,8 +42,8 @@ void* SlabPool::Allocate(std::size_t size) {
         return block;
     }
     if (c.slabs.empty() || c.usedInLast == kBlocksPerSlab) {
-        // operator new[] of std::byte aligns for any object of the size.
-        c.slabs.push_back(std::make_unique<std::byte[]>(c.size * kBlocksPerSlab));
+        c.slabs.emplace_back(static_cast<std::byte*>(
+            ::operator new (c.size* kBlocksPerSlab, std::align_val_t{kAlign})));
         c.usedInLast = 0;
     }
     return c.slabs.back().get() + c.size * c.usedInLast++;

@@ -19,11 +19,15 @@ class SlabPool {
     void Free(void* block, std::size_t size);
 
   private:
+    // Slabs come from the aligned operator new, and go back to its delete.
+    struct SlabDelete {
+        void operator()(std::byte* slab) const;
+    };
     // The blocks of one size.
     struct SizeClass {
         std::size_t size = 0;
         std::vector<void*> freed;
-        std::vector<std::unique_ptr<std::byte[]>> slabs;
+        std::vector<std::unique_ptr<std::byte, SlabDelete>> slabs;
         std::size_t usedInLast = 0;  // blocks handed out from the last slab
     };
     SizeClass& ClassOf(std::size_t size);

@@ -111,14 +111,13 @@ class Collider2D : public Behaviour, public Pooled {
     void WakeFromRest();
 
     // Kept by the physics module. What a step reads of every collider comes first, close
-    // together: a long strip of moving colliders is walked through every step.
-    b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;  // the static body of a collider without a Rigidbody2D
+    // together: a long strip of moving colliders is walked through every step. With the
+    // behaviour's own fields it fills the first three cache lines (the pool's blocks start on
+    // a line).
     // At rest: still, settled and on a body that does not lag, the module leaves it out of
     // the step until its entity, the parent or anything above changes (see PhysicsModule).
     static constexpr std::uint32_t kAwake = 0xffffffffU;
     std::uint32_t restingGroup_ = kAwake;
-    std::uint32_t moduleSlot_ = 0;  // its place in the module's list of colliders
     // Where the trigger pass keeps its shape, and the module's shape generation then.
     std::uint32_t shapeSlot_ = 0;
     std::uint64_t shapeSlotGeneration_ = 0;
@@ -129,10 +128,8 @@ class Collider2D : public Behaviour, public Pooled {
     // then (its fields themselves are further down). Nothing to redo while both stand.
     std::uint64_t syncedVersion_ = 0;
     std::uint64_t syncedAt_ = 0;
-    // The attached body as last resolved, and what it was resolved against.
-    Rigidbody2D* attached_ = nullptr;
+    // The parent the attached body (below) was resolved against.
     const Entity* attachedParent_ = nullptr;
-    std::uint64_t attachedVersion_ = 0;
     Vec2 ownPosition_;  // the transform's pose as last synced
     float ownAngle_ = 0.0f;
     // The pose its own body is to have (the transform's at its last move past the tolerance),
@@ -142,15 +139,23 @@ class Collider2D : public Behaviour, public Pooled {
     Vec2 targetPosition_;
     float targetAngle_ = 0.0f;
     float bodyAngle_ = 0.0f;
+    // The own body's transform and its fixture's box there, as Box2D last made them (a static
+    // body only changes when it is moved): read here, a step need not reach into Box2D.
+    b2Transform bodyXf_;
+    b2AABB bodyBox_;
     bool laggingBody_ = false;
     // Still steps since it last rested, and how many it takes to rest: more after a rest cut
     // short.
     std::uint8_t stillSteps_ = 0;
     std::uint8_t restAfter_ = 1;
-    // The own body's transform and its fixture's box there, as Box2D last made them (a static
-    // body only changes when it is moved): read here, a step need not reach into Box2D.
-    b2Transform bodyXf_;
-    b2AABB bodyBox_;
+
+    // Read by a step only now and then.
+    b2Fixture* fixture_ = nullptr;
+    b2Body* ownBody_ = nullptr;     // the static body of a collider without a Rigidbody2D
+    std::uint32_t moduleSlot_ = 0;  // its place in the module's list of colliders
+    // The attached body as last resolved, and the module's body version then.
+    Rigidbody2D* attached_ = nullptr;
+    std::uint64_t attachedVersion_ = 0;
 
     Vec2 offset_;
     bool isTrigger_ = false;

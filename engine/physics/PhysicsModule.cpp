@@ -104,10 +104,16 @@ constexpr std::size_t kCollidersAhead = 8;
 constexpr std::size_t kEntitiesAhead = 4;
 constexpr std::size_t kParentsAhead = 2;
 constexpr std::size_t kLine = 64;
+// What a step reads of a transform: its first bytes (the entity's parent pointer sits just
+// before them).
+constexpr std::size_t kTransformStepBytes = 96;
 
+// Every line that holds a byte of the BYTES from FROM: points no more than a line apart, the
+// last byte among them.
 void PrefetchLines(const void* from, std::size_t bytes) {
     const auto* p = static_cast<const char*>(from);
     for (std::size_t at = 0; at < bytes; at += kLine) __builtin_prefetch(p + at);
+    __builtin_prefetch(p + bytes - 1);
 }
 
 // Finds the broad-phase proxy of one child of a fixture: the proxy's box holds the child's.
@@ -420,15 +426,15 @@ void PhysicsModule::CloseUpColliders() {
 void PhysicsModule::Prefetch(const Collider2D* collider) {
     if (collider == nullptr) return;
     const auto* from = reinterpret_cast<const char*>(collider);
-    const auto* to = reinterpret_cast<const char*>(&collider->bodyBox_ + 1);
+    const auto* to = reinterpret_cast<const char*>(&collider->restAfter_ + 1);
     PrefetchLines(from, static_cast<std::size_t>(to - from));
 }
 
-// The lines of an awake collider's entity that a step reads (its transform, and the parent
-// pointer just after it), and the trigger pass's shape of it.
+// The lines of an awake collider's entity that a step reads (its parent pointer and
+// transform), and the trigger pass's shape of it.
 void PhysicsModule::PrefetchEntity(const Collider2D* collider) const {
     if (collider == nullptr || collider->restingGroup_ != Collider2D::kAwake) return;
-    PrefetchLines(&collider->entity().transform(), sizeof(Transform) + sizeof(std::uintptr_t));
+    PrefetchLines(&collider->entity().transform(), kTransformStepBytes);
     if (collider->shapeSlotGeneration_ == shapesGeneration_)
         triggers_.Prefetch(collider->shapeSlot_);
 }
@@ -438,7 +444,7 @@ void PhysicsModule::PrefetchEntity(const Collider2D* collider) const {
 void PhysicsModule::PrefetchParent(const Collider2D* collider) {
     if (collider == nullptr || collider->restingGroup_ != Collider2D::kAwake) return;
     if (const Entity* parent = collider->entity().parent())
-        PrefetchLines(&parent->transform(), sizeof(Transform));
+        PrefetchLines(&parent->transform(), kTransformStepBytes);
 }
 
 // What SyncCollider finds of most colliders, without its work: on its own body, the trigger
