@@ -211,6 +211,54 @@ TEST_F(PhysicsTest, AFarBareStripChangedWhileAwayMeetsTheBodyAsItIsNow) {
     }
 }
 
+// A solid collider without a body at rest far from the only dynamic body leaves Box2D's stepped
+// world as well, and meets the body as it is now when the body flies in.
+TEST_F(PhysicsTest, AFarBareWallAtRestMeetsABodyFlyingInAsItIsNow) {
+    enum class Change { Nothing, Grows, TurnsTrigger, Destroyed };
+    struct Case {
+        const char* name;
+        Change change;
+        const char* enter;  // what the body hears as it flies in
+        int enteredAt;      // the frame, flying a fifth of a unit a frame
+    };
+    const Case cases[] = {
+        {"left alone", Change::Nothing, "CollisionEnter:Wall", 55},
+        {"scaled to 15 wide, reaching near the body", Change::Grows, "CollisionEnter:Wall", 20},
+        {"turned into a trigger", Change::TurnsTrigger, "TriggerEnter:Wall", 55},
+        {"destroyed", Change::Destroyed, nullptr, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Entity* body = Make("Body", Kind::Dynamic, false, {0.0f, 0.0f});
+        Entity* wall = Make("Wall", Kind::None, false, {-12.0f, 0.0f});
+        Frames(10);
+        EXPECT_EQ(physics->box2d().GetBodyCount(), 1) << "only the body is stepped";
+        EXPECT_EQ(physics->bodyCount(), 2);
+        switch (c.change) {
+            case Change::Nothing:
+                break;
+            case Change::Grows:
+                wall->transform().SetLocalScale({15.0f, 1.0f, 1.0f});
+                break;
+            case Change::TurnsTrigger:
+                wall->GetBehaviour<BoxCollider2D>()->SetTrigger(true);
+                break;
+            case Change::Destroyed:
+                world->Destroy(wall);
+                break;
+        }
+        Frames(10);
+        body->GetBehaviour<Rigidbody2D>()->SetVelocity({-12.0f, 0.0f});
+        int enteredAt = -1;
+        for (int frame = 0; frame < 80 && enteredAt < 0; ++frame) {
+            world->Frame();
+            if (c.enter != nullptr && Heard(body).Count(c.enter) == 1) enteredAt = frame;
+        }
+        EXPECT_NEAR(enteredAt, c.enteredAt, 1);
+        EXPECT_EQ(Heard(body).heard.size(), c.enter != nullptr ? 1U : 0U);
+    }
+}
+
 // A collider without a body that turns from trigger to solid and back keeps the contact it is
 // in (its shape is only rebuilt), reports it as what it was when it began, and meets the next
 // dynamic body as what it is now.

@@ -156,6 +156,9 @@ class Collider2D : public Behaviour, public Pooled {
     // The attached body as last resolved, and the module's body version then.
     Rigidbody2D* attached_ = nullptr;
     std::uint64_t attachedVersion_ = 0;
+    // Its place among the module's parked bodies that do not lag (kNotParked: none).
+    static constexpr std::uint32_t kNotParked = 0xffffffffU;
+    std::uint32_t parkedSlot_ = kNotParked;
 
     Vec2 offset_;
     bool isTrigger_ = false;

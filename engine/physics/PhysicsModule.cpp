@@ -526,6 +526,8 @@ void PhysicsModule::Rest(Collider2D& collider) {
     collider.stillSteps_ = 0;
     collider.restingSlot_ = static_cast<std::uint32_t>(group.members.size());
     group.members.push_back(&collider);
+    if (collider.ownBody_ != nullptr && collider.ownBody_->GetWorld() == world_.get())
+        restedNow_.push_back(&collider);
 }
 
 void PhysicsModule::Wake(Collider2D& collider) {
@@ -721,9 +723,14 @@ bool PhysicsModule::SyncCollider(Collider2D& collider) {
     def.density = 1.0f;
     def.userData.pointer = FixtureUserData(collider);
     collider.fixture_ = body->CreateFixture(&def);
-    if (body == collider.ownBody_) KeepBodyPose(collider);
+    if (body == collider.ownBody_) {
+        KeepBodyPose(collider);
+        if (collider.parkedSlot_ != Collider2D::kNotParked)
+            parkedStillBoxes_[collider.parkedSlot_] = Widened(collider.bodyBox_, kStaleBoxSlack);
+    }
     ++collider.fixtureSerial_;
     if (body->GetWorld() == sensorWorld_.get()) sensorsMoved_ = true;
+    if (body->GetWorld() == parkedWorld_.get()) parkedMoved_ = true;
     ShapesChanged();
     if (rb != nullptr) rb->massDirty_ = true;
     return false;
@@ -734,7 +741,7 @@ bool PhysicsModule::SyncCollider(Collider2D& collider) {
 // box. Elsewhere Box2D has nothing to pair it with, and moving it would only re-insert its
 // proxy into the tree, step after step.
 void PhysicsModule::CatchUpLaggingBodies() {
-    if (lagging_.empty()) return;
+    if (lagging_.empty() && parkedStill_.empty() && restedNow_.empty()) return;
     if (dynamicProxiesStale_) FindDynamicProxies();
     const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
     reach_.clear();
@@ -744,7 +751,10 @@ void PhysicsModule::CatchUpLaggingBodies() {
         reach_.push_back(Widened(fat, p.solid ? kSolidReach : kTriggerReach));
         sensorReach_.push_back(Widened(fat, kTriggerReach));
     }
-    if (reach_.empty()) return;
+    if (reach_.empty()) {
+        restedNow_.clear();
+        return;
+    }
     // Most shapes are far from every dynamic body: one box round them all turns those away.
     b2AABB anyReach = reach_.front();
     for (const b2AABB& r : reach_) anyReach.Combine(r);
@@ -767,6 +777,29 @@ void PhysicsModule::CatchUpLaggingBodies() {
             ParkIfSolid(*lag.collider);
         }
     }
+    // A parked body that does not lag is where it is to be: it comes back where a dynamic body
+    // could reach its broad-phase box there. Backwards: one that leaves takes the place of the
+    // last, already looked at.
+    for (auto i = parkedStill_.size(); i-- > 0;) {
+        const b2AABB& box = parkedStillBoxes_[i];
+        if (!b2TestOverlap(anyReach, box) || !near(reach_, box)) continue;
+        Collider2D& c = *parkedStill_[i];
+        if (c.laggingBody_) {
+            MoveOwnBody(c);
+        } else {
+            const b2Body& body = *c.ownBody_;
+            Rehome(c, *world_, body.GetPosition(), body.GetAngle());
+        }
+    }
+    // Those that came to rest far from every dynamic body wait out of the stepped world.
+    for (Collider2D* c : restedNow_) {
+        if (c->restingGroup_ == Collider2D::kAwake || c->laggingBody_ ||
+            c->ownBody_->GetWorld() != world_.get() || c->fixture_ == nullptr ||
+            c->fixture_->GetBody() != c->ownBody_ || c->fixture_->IsSensor())
+            continue;
+        if (!near(reach_, Widened(c->bodyBox_, kStaleBoxSlack))) ParkStill(*c);
+    }
+    restedNow_.clear();
 }
 
 // What the step's later passes need of a collider, taken while it is at hand: a shape on its
@@ -847,6 +880,30 @@ void PhysicsModule::ParkIfSolid(Collider2D& collider) {
     parkedMoved_ = true;
 }
 
+// A solid own body at its pose, at rest far from every dynamic body, goes to the parked world
+// there: it is looked at every step until it comes back.
+void PhysicsModule::ParkStill(Collider2D& collider) {
+    const b2Body& body = *collider.ownBody_;
+    Rehome(collider, *parkedWorld_, body.GetPosition(), body.GetAngle());
+    parkedMoved_ = true;
+    collider.parkedSlot_ = static_cast<std::uint32_t>(parkedStill_.size());
+    parkedStill_.push_back(&collider);
+    parkedStillBoxes_.push_back(Widened(collider.bodyBox_, kStaleBoxSlack));
+}
+
+// COLLIDER's body is no longer one of the parked ones that do not lag.
+void PhysicsModule::LeaveParkedStill(Collider2D& collider) {
+    const std::uint32_t slot = collider.parkedSlot_;
+    if (slot == Collider2D::kNotParked) return;
+    Collider2D* last = parkedStill_.back();
+    parkedStill_[slot] = last;
+    parkedStillBoxes_[slot] = parkedStillBoxes_.back();
+    last->parkedSlot_ = slot;
+    parkedStill_.pop_back();
+    parkedStillBoxes_.pop_back();
+    collider.parkedSlot_ = Collider2D::kNotParked;
+}
+
 // A parked body comes back to the stepped world where it is to be: as MoveOwnBody would
 // leave it.
 void PhysicsModule::Unpark(Collider2D& collider) {
@@ -861,6 +918,7 @@ void PhysicsModule::Unpark(Collider2D& collider) {
 // fixture a copy of the one it replaces. Nothing else changes: the collider, the fixture's
 // serial and the trigger pass's kept shape stand for the same shape.
 void PhysicsModule::Rehome(Collider2D& collider, b2World& world, b2Vec2 position, float angle) {
+    if (&world == world_.get()) LeaveParkedStill(collider);
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position = position;
@@ -898,6 +956,7 @@ void PhysicsModule::DetachFixture(Collider2D& collider) {
 
 void PhysicsModule::DestroyOwnBody(Collider2D& collider) {
     if (collider.ownBody_ == nullptr) return;
+    LeaveParkedStill(collider);
     if (collider.fixture_ != nullptr && collider.fixture_->GetBody() == collider.ownBody_)
         collider.fixture_ = nullptr;
     collider.ownBody_->GetWorld()->DestroyBody(collider.ownBody_);

@@ -86,7 +86,9 @@ class PhysicsModule final : public WorldModule {
     void KeepShapes();
     void MoveOwnBody(Collider2D& collider);
     void ParkIfSolid(Collider2D& collider);
+    void ParkStill(Collider2D& collider);
     void Unpark(Collider2D& collider);
+    void LeaveParkedStill(Collider2D& collider);
     void Rehome(Collider2D& collider, b2World& world, b2Vec2 position, float angle);
     Rigidbody2D* AttachedBody(Collider2D& collider);
     void DetachFixture(Collider2D& collider);
@@ -137,6 +139,12 @@ class PhysicsModule final : public WorldModule {
     // it catches up (see CatchUpLaggingBodies). PARKEDMOVED_: as sensorsMoved_.
     std::unique_ptr<b2World> parkedWorld_;
     bool parkedMoved_ = false;
+    // The parked bodies that do not lag, looked at every step (nothing else would bring them
+    // back) by the widest their broad-phase boxes would be, and the colliders that came to
+    // rest this step, to be parked if far.
+    std::vector<Collider2D*> parkedStill_;
+    std::vector<b2AABB> parkedStillBoxes_;
+    std::vector<Collider2D*> restedNow_;
     std::unique_ptr<ContactTracker> contacts_;
     // The registered bodies and colliders. Every way one goes (disabled, destroyed with its
     // entity or alone, its scene unloaded, the world torn down) passes RemoveBody or
