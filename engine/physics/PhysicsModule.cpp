@@ -138,8 +138,6 @@ StaticTriggerPass::Shape PassShape(Collider2D& collider, b2Fixture& fixture, con
     shape.xf = xf;
     shape.collider = &collider;
     shape.fixture = &fixture;
-    shape.body = fixture.GetBody();
-    shape.id = collider.InstanceId();
     shape.trigger = fixture.IsSensor();
     return shape;
 }

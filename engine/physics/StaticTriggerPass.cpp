@@ -56,7 +56,8 @@ float FaceSeparation(const b2PolygonShape& a, const b2Transform& xa, const b2Pol
 constexpr float kPlainBy = 1e-3f;
 
 bool Candidates(const StaticTriggerPass::Shape& s, const StaticTriggerPass::Shape& o) {
-    return (s.trigger || o.trigger) && s.body != o.body && Near(s.box, o.box) &&
+    return (s.trigger || o.trigger) && Near(s.box, o.box) &&
+           s.fixture->GetBody() != o.fixture->GetBody() &&
            (!(s.dynamic || o.dynamic) || DynamicMayMeet(s, o));
 }
 
@@ -125,7 +126,6 @@ void StaticTriggerPass::Rehome(std::uint32_t slot, b2Fixture& fixture) {
     if (slot >= keptCount_) return;
     Shape& s = shapes_[slot];
     s.fixture = &fixture;
-    s.body = fixture.GetBody();
 }
 
 void StaticTriggerPass::Renote(std::uint32_t slot, const b2AABB& box, const b2Transform& xf,
@@ -316,7 +316,9 @@ void StaticTriggerPass::Overlaps(std::vector<TriggerOverlap>& out) const {
     out.reserve(carried_ + found_.size());
     for (std::size_t i = 0; i < carried_; ++i) {
         const auto [t, o] = pairs_[i];
-        out.push_back({shapes_[t].collider, shapes_[o].collider, shapes_[t].id, shapes_[o].id});
+        Collider2D* a = shapes_[t].collider;
+        Collider2D* b = shapes_[o].collider;
+        out.push_back({a, b, a->InstanceId(), b->InstanceId()});
     }
     out.insert(out.end(), found_.begin(), found_.end());
 }
@@ -365,17 +367,20 @@ void StaticTriggerPass::IndexStill() {
 void StaticTriggerPass::Meet(std::uint32_t i, std::uint32_t j, std::vector<TriggerOverlap>& out) {
     const Shape& s = shapes_[i];
     const Shape& o = shapes_[j];
-    const bool sFirst = s.trigger && (!o.trigger || s.id < o.id);
+    const bool sFirst =
+        s.trigger && (!o.trigger || s.collider->InstanceId() < o.collider->InstanceId());
     const std::uint32_t ti = sFirst ? i : j;
     const std::uint32_t oi = sFirst ? j : i;
     const Shape& t = shapes_[ti];
     const Shape& other = shapes_[oi];
     if (!ShapesOverlap(*t.fixture->GetShape(), t.xf, *other.fixture->GetShape(), other.xf)) return;
     if (t.dynamic || other.dynamic) {
-        dynamicFound_.push_back({t.collider, other.collider, t.id, other.id});
+        dynamicFound_.push_back(
+            {t.collider, other.collider, t.collider->InstanceId(), other.collider->InstanceId()});
         return;
     }
-    out.push_back({t.collider, other.collider, t.id, other.id});
+    out.push_back(
+        {t.collider, other.collider, t.collider->InstanceId(), other.collider->InstanceId()});
     if (ti < keptCount_ && oi < keptCount_) nextPairs_.emplace_back(ti, oi);
 }
 

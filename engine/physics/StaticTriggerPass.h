@@ -32,14 +32,13 @@ class Entity;
 class StaticTriggerPass {
   public:
     // A fixture on a non-dynamic body as the pass sees it: its box and transform at the pose
-    // to be. GROUP is null for a still shape.
-    struct Shape {
+    // to be. GROUP is null for a still shape. One cache line: a step notes a long strip of
+    // moving shapes again and looks each one up.
+    struct alignas(64) Shape {
         b2AABB box;
         b2Transform xf;
         Collider2D* collider = nullptr;
         b2Fixture* fixture = nullptr;
-        const b2Body* body = nullptr;
-        std::uint64_t id = 0;  // the collider's instance id
         const void* group = nullptr;
         bool trigger = false;
         // Read after the step from a non-dynamic Rigidbody2D, or from a dynamic body's
