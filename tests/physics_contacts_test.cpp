@@ -159,21 +159,28 @@ TEST_F(PhysicsTest, BareCollidersMovingFarFromDynamicBodiesStillMeetThemOnTime) 
     }
 }
 
-// A solid strip without a body drifting far from the only dynamic body leaves Box2D's stepped
-// world, and whatever happens to it out there, it meets the body as it is when it comes near.
-TEST_F(PhysicsTest, AFarBareStripChangedWhileAwayMeetsTheBodyAsItIsNow) {
+// A solid collider without a body far from the only dynamic body, drifting with its strip or at
+// rest, leaves Box2D's stepped world; whatever happens to it out there, it meets the body as it
+// is now when the two come near.
+TEST_F(PhysicsTest, AFarBareColliderChangedOutOfTheStepMeetsTheBodyAsItIsNow) {
     enum class Change { Nothing, Grows, TurnsTrigger, Destroyed };
     struct Case {
         const char* name;
+        bool drifting;  // the strip slides 0.1 a frame; else the body flies in at 0.2 a frame
         Change change;
-        const char* enter;  // what the body hears as the strip comes in
-        int enteredAt;      // the frame, the strip sliding 0.1 a frame
+        const char* enter;  // what the body hears as they meet
+        int enteredAt;      // the frame, counted from the change
     };
     const Case cases[] = {
-        {"left alone", Change::Nothing, "CollisionEnter:Piece", 110},
-        {"grown to 3 wide", Change::Grows, "CollisionEnter:Piece", 100},
-        {"turned into a trigger", Change::TurnsTrigger, "TriggerEnter:Piece", 110},
-        {"destroyed", Change::Destroyed, nullptr, -1}};
+        {"drifting, left alone", true, Change::Nothing, "CollisionEnter:Piece", 100},
+        {"drifting, scaled to 15 wide", true, Change::Grows, "CollisionEnter:Piece", 30},
+        {"drifting, turned into a trigger", true, Change::TurnsTrigger, "TriggerEnter:Piece", 100},
+        {"drifting, destroyed", true, Change::Destroyed, nullptr, -1},
+        {"at rest, left alone", false, Change::Nothing, "CollisionEnter:Piece", 65},
+        // Its own box then reaches near the body: it must come back before the body flies in.
+        {"at rest, scaled to 15 wide", false, Change::Grows, "CollisionEnter:Piece", 30},
+        {"at rest, turned into a trigger", false, Change::TurnsTrigger, "TriggerEnter:Piece", 65},
+        {"at rest, destroyed", false, Change::Destroyed, nullptr, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
@@ -182,80 +189,36 @@ TEST_F(PhysicsTest, AFarBareStripChangedWhileAwayMeetsTheBodyAsItIsNow) {
         strip->transform().SetPosition({-12.0f, 0.0f, 0.0f});
         Entity* piece = Make("Piece", Kind::None, false, {-12.0f, 0.0f}, strip);
         Make("Far", Kind::None, false, {-12.0f, 30.0f}, strip);
-        int enteredAt = -1;
-        for (int frame = 0; frame < 150 && enteredAt < 0; ++frame) {
-            strip->transform().Translate({0.1f, 0.0f, 0.0f});
+        const auto frame = [&] {
+            if (c.drifting) strip->transform().Translate({0.1f, 0.0f, 0.0f});
             world->Frame();
-            if (frame == 10) {
-                EXPECT_EQ(physics->box2d().GetBodyCount(), 1) << "only the body is stepped";
-                EXPECT_EQ(physics->bodyCount(), 3);
-                switch (c.change) {
-                    case Change::Nothing:
-                        break;
-                    case Change::Grows:
-                        piece->GetBehaviour<BoxCollider2D>()->SetSize({3.0f, 1.0f});
-                        break;
-                    case Change::TurnsTrigger:
-                        piece->GetBehaviour<BoxCollider2D>()->SetTrigger(true);
-                        break;
-                    case Change::Destroyed:
-                        world->Destroy(piece);
-                        break;
-                }
-            }
-            if (c.enter != nullptr && Heard(body).Count(c.enter) == 1) enteredAt = frame;
-        }
-        EXPECT_NEAR(enteredAt, c.enteredAt, 1);
-        EXPECT_EQ(Heard(body).heard.size(), c.enter != nullptr ? 1U : 0U);
-        EXPECT_EQ(physics->bodyCount(), c.change == Change::Destroyed ? 2 : 3);
-    }
-}
-
-// A solid collider without a body at rest far from the only dynamic body leaves Box2D's stepped
-// world as well, and meets the body as it is now when the body flies in.
-TEST_F(PhysicsTest, AFarBareWallAtRestMeetsABodyFlyingInAsItIsNow) {
-    enum class Change { Nothing, Grows, TurnsTrigger, Destroyed };
-    struct Case {
-        const char* name;
-        Change change;
-        const char* enter;  // what the body hears as it flies in
-        int enteredAt;      // the frame, flying a fifth of a unit a frame
-    };
-    const Case cases[] = {
-        {"left alone", Change::Nothing, "CollisionEnter:Wall", 55},
-        {"scaled to 15 wide, reaching near the body", Change::Grows, "CollisionEnter:Wall", 20},
-        {"turned into a trigger", Change::TurnsTrigger, "TriggerEnter:Wall", 55},
-        {"destroyed", Change::Destroyed, nullptr, -1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Reset();
-        Entity* body = Make("Body", Kind::Dynamic, false, {0.0f, 0.0f});
-        Entity* wall = Make("Wall", Kind::None, false, {-12.0f, 0.0f});
-        Frames(10);
+        };
+        for (int i = 0; i < 10; ++i) frame();
         EXPECT_EQ(physics->box2d().GetBodyCount(), 1) << "only the body is stepped";
-        EXPECT_EQ(physics->bodyCount(), 2);
+        EXPECT_EQ(physics->bodyCount(), 3);
         switch (c.change) {
             case Change::Nothing:
                 break;
             case Change::Grows:
-                wall->transform().SetLocalScale({15.0f, 1.0f, 1.0f});
+                piece->transform().SetLocalScale({15.0f, 1.0f, 1.0f});
                 break;
             case Change::TurnsTrigger:
-                wall->GetBehaviour<BoxCollider2D>()->SetTrigger(true);
+                piece->GetBehaviour<BoxCollider2D>()->SetTrigger(true);
                 break;
             case Change::Destroyed:
-                world->Destroy(wall);
+                world->Destroy(piece);
                 break;
         }
-        Frames(10);
-        body->GetBehaviour<Rigidbody2D>()->SetVelocity({-12.0f, 0.0f});
         int enteredAt = -1;
-        for (int frame = 0; frame < 80 && enteredAt < 0; ++frame) {
-            world->Frame();
-            if (c.enter != nullptr && Heard(body).Count(c.enter) == 1) enteredAt = frame;
+        for (int i = 0; i < 150 && enteredAt < 0; ++i) {
+            if (!c.drifting && i == 10)
+                body->GetBehaviour<Rigidbody2D>()->SetVelocity({-12.0f, 0.0f});
+            frame();
+            if (c.enter != nullptr && Heard(body).Count(c.enter) == 1) enteredAt = i;
         }
         EXPECT_NEAR(enteredAt, c.enteredAt, 1);
         EXPECT_EQ(Heard(body).heard.size(), c.enter != nullptr ? 1U : 0U);
+        EXPECT_EQ(physics->bodyCount(), c.change == Change::Destroyed ? 2 : 3);
     }
 }
 
