@@ -42,8 +42,9 @@ void* SlabPool::Allocate(std::size_t size) {
         return block;
     }
     if (c.slabs.empty() || c.usedInLast == kBlocksPerSlab) {
-        c.slabs.emplace_back(static_cast<std::byte*>(
-            ::operator new (c.size* kBlocksPerSlab, std::align_val_t{kAlign})));
+        const std::size_t bytes = c.size * kBlocksPerSlab;
+        void* slab = ::operator new (bytes, std::align_val_t{kAlign});
+        c.slabs.emplace_back(static_cast<std::byte*>(slab));
         c.usedInLast = 0;
     }
     return c.slabs.back().get() + c.size * c.usedInLast++;
