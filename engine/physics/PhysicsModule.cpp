@@ -393,8 +393,7 @@ void PhysicsModule::SyncAwake(Collider2D& c) {
         FollowPose(c);
     } else if (c.laggingBody_) {
         // Still: its kept shape stands.
-        lagging_.push_back(
-            {&c, triggers_.shape(c.shapeSlot_).box, Widened(c.bodyBox_, kStaleBoxSlack)});
+        lagging_.push_back({&c, triggers_.shape(c.shapeSlot_).box, StaleBox(c)});
     } else if (++c.stillSteps_ >= c.restAfter_) {
         Rest(c);
     }
@@ -487,8 +486,7 @@ void PhysicsModule::FollowPose(Collider2D& collider) {
     b2AABB box;
     TargetBox(collider, box);
     triggers_.Renote(collider.shapeSlot_, box, TargetTransform(collider), carrier);
-    if (collider.laggingBody_)
-        lagging_.push_back({&collider, box, Widened(collider.bodyBox_, kStaleBoxSlack)});
+    if (collider.laggingBody_) lagging_.push_back({&collider, box, StaleBox(collider)});
 }
 
 // A still collider on its own body at its pose does nothing in a step: it rests until its
@@ -721,11 +719,7 @@ bool PhysicsModule::SyncCollider(Collider2D& collider) {
     def.density = 1.0f;
     def.userData.pointer = FixtureUserData(collider);
     collider.fixture_ = body->CreateFixture(&def);
-    if (body == collider.ownBody_) {
-        KeepBodyPose(collider);
-        if (collider.parkedSlot_ != Collider2D::kNotParked)
-            parkedStillBoxes_[collider.parkedSlot_] = Widened(collider.bodyBox_, kStaleBoxSlack);
-    }
+    if (body == collider.ownBody_) KeepBodyPose(collider);
     ++collider.fixtureSerial_;
     if (body->GetWorld() == sensorWorld_.get()) sensorsMoved_ = true;
     if (body->GetWorld() == parkedWorld_.get()) parkedMoved_ = true;
@@ -785,17 +779,13 @@ void PhysicsModule::CatchUpLaggingBodies() {
         if (c.laggingBody_) {
             MoveOwnBody(c);
         } else {
-            const b2Body& body = *c.ownBody_;
-            Rehome(c, *world_, body.GetPosition(), body.GetAngle());
+            RehomeInPlace(c, *world_);
         }
     }
     // Those that came to rest far from every dynamic body wait out of the stepped world.
     for (Collider2D* c : restedNow_) {
-        if (c->restingGroup_ == Collider2D::kAwake || c->laggingBody_ ||
-            c->ownBody_->GetWorld() != world_.get() || c->fixture_ == nullptr ||
-            c->fixture_->GetBody() != c->ownBody_ || c->fixture_->IsSensor())
-            continue;
-        if (!near(reach_, Widened(c->bodyBox_, kStaleBoxSlack))) ParkStill(*c);
+        if (c->restingGroup_ == Collider2D::kAwake || c->laggingBody_ || !Parkable(*c)) continue;
+        if (!near(reach_, StaleBox(*c))) ParkStill(*c);
     }
     restedNow_.clear();
 }
@@ -810,8 +800,8 @@ void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
     const bool kept = collider.shapeSlotGeneration_ == shapesGeneration_;
     if (still && kept) {
         if (collider.laggingBody_)
-            lagging_.push_back({&collider, triggers_.shape(collider.shapeSlot_).box,
-                                Widened(collider.bodyBox_, kStaleBoxSlack)});
+            lagging_.push_back(
+                {&collider, triggers_.shape(collider.shapeSlot_).box, StaleBox(collider)});
         return;
     }
     b2Fixture* f = collider.fixture_;
@@ -829,8 +819,7 @@ void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
     } else {
         TargetBox(collider, box);
     }
-    if (collider.laggingBody_)
-        lagging_.push_back({&collider, box, Widened(collider.bodyBox_, kStaleBoxSlack)});
+    if (collider.laggingBody_) lagging_.push_back({&collider, box, StaleBox(collider)});
 }
 
 // The shape of a collider on its own body at the pose to be.
@@ -869,24 +858,29 @@ void PhysicsModule::MoveOwnBody(Collider2D& collider) {
     WakeTouching(*collider.ownBody_);
 }
 
+// Whether COLLIDER's own body may go to the parked world: a solid one, with its fixture, in
+// the stepped world.
+bool PhysicsModule::Parkable(const Collider2D& collider) const {
+    const b2Fixture* f = collider.fixture_;
+    return collider.ownBody_ != nullptr && collider.ownBody_->GetWorld() == world_.get() &&
+           f != nullptr && f->GetBody() == collider.ownBody_ && !f->IsSensor();
+}
+
 // A solid own body that lags far from every dynamic body goes to the parked world, at the
 // pose it has: it lags there until it is moved (see MoveOwnBody).
 void PhysicsModule::ParkIfSolid(Collider2D& collider) {
-    const b2Body& body = *collider.ownBody_;
-    if (body.GetWorld() != world_.get() || collider.fixture_->IsSensor()) return;
-    Rehome(collider, *parkedWorld_, body.GetPosition(), body.GetAngle());
+    if (!Parkable(collider)) return;
+    RehomeInPlace(collider, *parkedWorld_);
     parkedMoved_ = true;
 }
 
 // A solid own body at its pose, at rest far from every dynamic body, goes to the parked world
 // there: it is looked at every step until it comes back.
 void PhysicsModule::ParkStill(Collider2D& collider) {
-    const b2Body& body = *collider.ownBody_;
-    Rehome(collider, *parkedWorld_, body.GetPosition(), body.GetAngle());
-    parkedMoved_ = true;
+    ParkIfSolid(collider);
     collider.parkedSlot_ = static_cast<std::uint32_t>(parkedStill_.size());
     parkedStill_.push_back(&collider);
-    parkedStillBoxes_.push_back(Widened(collider.bodyBox_, kStaleBoxSlack));
+    parkedStillBoxes_.push_back(StaleBox(collider));
 }
 
 // COLLIDER's body is no longer one of the parked ones that do not lag.
@@ -910,6 +904,12 @@ void PhysicsModule::Unpark(Collider2D& collider) {
     collider.bodyAngle_ = collider.targetAngle_;
     collider.laggingBody_ = false;
     WakeTouching(*collider.ownBody_);
+}
+
+// Rehome at the pose the body has.
+void PhysicsModule::RehomeInPlace(Collider2D& collider, b2World& world) {
+    const b2Body& body = *collider.ownBody_;
+    Rehome(collider, world, body.GetPosition(), body.GetAngle());
 }
 
 // The own body and its fixture made again in WORLD, at POSITION and ANGLE (radians), the
@@ -1111,13 +1111,21 @@ void PhysicsModule::TargetBox(const Collider2D& collider, b2AABB& box) {
     box.upperBound += shift;
 }
 
+// The widest the broad-phase box of a collider's own body can still be: its fixture's box at
+// the body's pose, widened by what Box2D adds to a proxy's box.
+b2AABB PhysicsModule::StaleBox(const Collider2D& collider) {
+    return Widened(collider.bodyBox_, kStaleBoxSlack);
+}
+
 // Box2D moves a static body only when told to: what it made of the own body's pose and of
 // its fixture's box is kept with the collider when the body is made, moved or given a
-// fixture.
+// fixture (and, for a parked body at rest, the box it is looked at by).
 void PhysicsModule::KeepBodyPose(Collider2D& collider) {
     collider.bodyXf_ = collider.ownBody_->GetTransform();
     if (collider.fixture_ != nullptr && collider.fixture_->GetBody() == collider.ownBody_)
         collider.bodyBox_ = collider.fixture_->GetAABB(0);
+    if (collider.parkedSlot_ != Collider2D::kNotParked)
+        parkedStillBoxes_[collider.parkedSlot_] = StaleBox(collider);
 }
 
 // Fixtures came, went or changed: the proxies to wake and the known overlaps are found again.

@@ -85,11 +85,13 @@ class PhysicsModule final : public WorldModule {
     StaticTriggerPass::Shape ShapeOf(Collider2D& collider) const;
     void KeepShapes();
     void MoveOwnBody(Collider2D& collider);
+    bool Parkable(const Collider2D& collider) const;
     void ParkIfSolid(Collider2D& collider);
     void ParkStill(Collider2D& collider);
     void Unpark(Collider2D& collider);
     void LeaveParkedStill(Collider2D& collider);
     void Rehome(Collider2D& collider, b2World& world, b2Vec2 position, float angle);
+    void RehomeInPlace(Collider2D& collider, b2World& world);
     Rigidbody2D* AttachedBody(Collider2D& collider);
     void DetachFixture(Collider2D& collider);
     void DestroyOwnBody(Collider2D& collider);
@@ -104,7 +106,8 @@ class PhysicsModule final : public WorldModule {
     void BodiesChanged();
     static b2Transform TargetTransform(const Collider2D& collider);
     static void TargetBox(const Collider2D& collider, b2AABB& box);
-    static void KeepBodyPose(Collider2D& collider);
+    void KeepBodyPose(Collider2D& collider);
+    static b2AABB StaleBox(const Collider2D& collider);
     void SyncAwake(Collider2D& collider);
     void MarkAwake(const Collider2D& collider, bool awake);
     void CloseUpColliders();
