@@ -144,6 +144,9 @@ class Collider2D : public Behaviour, public Pooled {
     b2Transform bodyXf_;
     b2AABB bodyBox_;
     bool laggingBody_ = false;
+    // Its own body is in the stepped world: a step that finds it far from everything need not
+    // reach into the body to tell whether it waits elsewhere already.
+    bool bodyStepped_ = false;
     // Still steps since it last rested, and how many it takes to rest: more after a rest cut
     // short.
     std::uint8_t stillSteps_ = 0;

@@ -175,6 +175,7 @@ PhysicsModule::~PhysicsModule() {
         c->fixture_ = nullptr;
         c->ownBody_ = nullptr;
         c->laggingBody_ = false;
+        c->bodyStepped_ = false;
         c->registered_ = false;
         c->restingGroup_ = Collider2D::kAwake;
         c->module_ = nullptr;
@@ -393,7 +394,7 @@ void PhysicsModule::SyncAwake(Collider2D& c) {
         FollowPose(c);
     } else if (c.laggingBody_) {
         // Still: its kept shape stands.
-        lagging_.push_back({&c, triggers_.shape(c.shapeSlot_).box, StaleBox(c)});
+        NoteLagging(c, triggers_.shape(c.shapeSlot_).box);
     } else if (++c.stillSteps_ >= c.restAfter_) {
         Rest(c);
     }
@@ -486,7 +487,7 @@ void PhysicsModule::FollowPose(Collider2D& collider) {
     b2AABB box;
     TargetBox(collider, box);
     triggers_.Renote(collider.shapeSlot_, box, TargetTransform(collider), carrier);
-    if (collider.laggingBody_) lagging_.push_back({&collider, box, StaleBox(collider)});
+    if (collider.laggingBody_) NoteLagging(collider, box);
 }
 
 // A still collider on its own body at its pose does nothing in a step: it rests until its
@@ -522,8 +523,7 @@ void PhysicsModule::Rest(Collider2D& collider) {
     collider.stillSteps_ = 0;
     collider.restingSlot_ = static_cast<std::uint32_t>(group.members.size());
     group.members.push_back(&collider);
-    if (collider.ownBody_ != nullptr && collider.ownBody_->GetWorld() == world_.get())
-        restedNow_.push_back(&collider);
+    if (collider.bodyStepped_) restedNow_.push_back(&collider);
 }
 
 void PhysicsModule::Wake(Collider2D& collider) {
@@ -657,6 +657,7 @@ bool PhysicsModule::SyncCollider(Collider2D& collider) {
             def.position = {frame.position.x, frame.position.y};
             def.angle = frame.angle * math::kDeg2Rad;
             collider.ownBody_ = home.CreateBody(&def);
+            collider.bodyStepped_ = &home == world_.get();
             KeepBodyPose(collider);
             collider.targetPosition_ = frame.position;
             collider.targetAngle_ = frame.angle;
@@ -756,7 +757,7 @@ void PhysicsModule::CatchUpLaggingBodies() {
     };
     for (const LaggingShape& lag : lagging_) {
         if (!b2TestOverlap(anyReach, lag.targetBox) && !b2TestOverlap(anyReach, lag.staleBox)) {
-            ParkIfSolid(*lag.collider);
+            if (lag.stepped) ParkIfSolid(*lag.collider);
             continue;
         }
         // No body is swept against a sensor within the step: it only has to be in place when
@@ -765,7 +766,7 @@ void PhysicsModule::CatchUpLaggingBodies() {
             lag.collider->fixture_->IsSensor() ? sensorReach_ : reach_;
         if (near(reach, lag.targetBox) || near(reach, lag.staleBox)) {
             MoveOwnBody(*lag.collider);
-        } else {
+        } else if (lag.stepped) {
             ParkIfSolid(*lag.collider);
         }
     }
@@ -799,9 +800,7 @@ void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
     // the trigger pass's.
     const bool kept = collider.shapeSlotGeneration_ == shapesGeneration_;
     if (still && kept) {
-        if (collider.laggingBody_)
-            lagging_.push_back(
-                {&collider, triggers_.shape(collider.shapeSlot_).box, StaleBox(collider)});
+        if (collider.laggingBody_) NoteLagging(collider, triggers_.shape(collider.shapeSlot_).box);
         return;
     }
     b2Fixture* f = collider.fixture_;
@@ -819,7 +818,12 @@ void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
     } else {
         TargetBox(collider, box);
     }
-    if (collider.laggingBody_) lagging_.push_back({&collider, box, StaleBox(collider)});
+    if (collider.laggingBody_) NoteLagging(collider, box);
+}
+
+// COLLIDER's own body lags: its shape's box at the pose to be is BOX.
+void PhysicsModule::NoteLagging(Collider2D& collider, const b2AABB& box) {
+    lagging_.push_back({&collider, box, StaleBox(collider), collider.bodyStepped_});
 }
 
 // The shape of a collider on its own body at the pose to be.
@@ -862,8 +866,8 @@ void PhysicsModule::MoveOwnBody(Collider2D& collider) {
 // the stepped world.
 bool PhysicsModule::Parkable(const Collider2D& collider) const {
     const b2Fixture* f = collider.fixture_;
-    return collider.ownBody_ != nullptr && collider.ownBody_->GetWorld() == world_.get() &&
-           f != nullptr && f->GetBody() == collider.ownBody_ && !f->IsSensor();
+    return collider.bodyStepped_ && f != nullptr && f->GetBody() == collider.ownBody_ &&
+           !f->IsSensor();
 }
 
 // A solid own body that lags far from every dynamic body goes to the parked world, at the
@@ -938,6 +942,7 @@ void PhysicsModule::Rehome(Collider2D& collider, b2World& world, b2Vec2 position
     }
     collider.ownBody_->GetWorld()->DestroyBody(collider.ownBody_);
     collider.ownBody_ = body;
+    collider.bodyStepped_ = &world == world_.get();
     KeepBodyPose(collider);
 }
 
@@ -960,6 +965,7 @@ void PhysicsModule::DestroyOwnBody(Collider2D& collider) {
     collider.ownBody_->GetWorld()->DestroyBody(collider.ownBody_);
     collider.ownBody_ = nullptr;
     collider.laggingBody_ = false;
+    collider.bodyStepped_ = false;
     ShapesChanged();
 }
 

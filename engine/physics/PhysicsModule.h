@@ -82,6 +82,7 @@ class PhysicsModule final : public WorldModule {
     void WakeChanged();
     void WakeGroup(std::uint32_t group);
     void NoteShape(Collider2D& collider, bool still);
+    void NoteLagging(Collider2D& collider, const b2AABB& box);
     StaticTriggerPass::Shape ShapeOf(Collider2D& collider) const;
     void KeepShapes();
     void MoveOwnBody(Collider2D& collider);
@@ -122,12 +123,14 @@ class PhysicsModule final : public WorldModule {
         b2Body* body;
         bool solid;
     };
-    // A collider whose own body lags, with its shape's box at the pose to be and the widest
-    // its broad-phase box can still be.
+    // A collider whose own body lags, with its shape's box at the pose to be, the widest its
+    // broad-phase box can still be, and whether that body is in the stepped world (one far
+    // from everything elsewhere has nothing to do).
     struct LaggingShape {
         Collider2D* collider;
         b2AABB targetBox;
         b2AABB staleBox;
+        bool stepped;
     };
 
     std::unique_ptr<b2World> world_;
