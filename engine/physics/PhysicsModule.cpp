@@ -170,7 +170,8 @@ PhysicsModule::PhysicsModule()
 PhysicsModule::~PhysicsModule() {
     // The behaviours may outlive the module: leave them nothing that points into Box2D.
     world_->SetContactListener(nullptr);
-    for (Collider2D* c : colliders_) {
+    for (const ColliderSlot& slot : colliders_) {
+        Collider2D* c = slot.collider;
         if (c == nullptr) continue;
         c->fixture_ = nullptr;
         c->ownBody_ = nullptr;
@@ -206,7 +207,7 @@ void PhysicsModule::AddCollider(Collider2D& collider) {
     collider.registered_ = true;
     collider.module_ = this;
     collider.moduleSlot_ = static_cast<std::uint32_t>(colliders_.size());
-    colliders_.push_back(&collider);
+    colliders_.push_back({&collider, &collider.entity()});
     if (awake_.size() * kSlotsPerWord < colliders_.size()) awake_.push_back(0);
     MarkAwake(collider, collider.restingGroup_ == Collider2D::kAwake);
 }
@@ -221,7 +222,7 @@ void PhysicsModule::RemoveCollider(Collider2D& collider) {
     // Its slot stays empty until a quarter of the list is: the others keep their places (and
     // their order) without a walk through all of them for every one that goes.
     MarkAwake(collider, false);
-    colliders_[collider.moduleSlot_] = nullptr;
+    colliders_[collider.moduleSlot_] = {};
     if (++emptySlots_ * 4 > colliders_.size()) CloseUpColliders();
     contacts_->Remove(collider);
 }
@@ -243,7 +244,8 @@ void PhysicsModule::RemoveBody(Rigidbody2D& rb) {
     rb.velocity_ = {v.x, v.y};
     rb.angularVelocity_ = rb.body_->GetAngularVelocity() * math::kRad2Deg;
     // Box2D frees the fixtures with the body: the colliders on it rebuild next step.
-    for (Collider2D* c : colliders_) {
+    for (const ColliderSlot& slot : colliders_) {
+        Collider2D* c = slot.collider;
         if (c != nullptr && c->fixture_ != nullptr && c->fixture_->GetBody() == rb.body_)
             c->fixture_ = nullptr;
     }
@@ -368,7 +370,7 @@ void PhysicsModule::SyncColliders() {
                 if (i + kEntitiesAhead < count) PrefetchEntity(colliders_[i + kEntitiesAhead]);
                 if (i + kParentsAhead < count) PrefetchParent(colliders_[i + kParentsAhead]);
             }
-            SyncAwake(*colliders_[i]);
+            SyncAwake(*colliders_[i].collider, *colliders_[i].entity);
         }
     }
     if (keptGeneration_ != shapesGeneration_) KeepShapes();
@@ -381,22 +383,21 @@ void PhysicsModule::SyncColliders() {
 // One awake collider's part of the step. A collider's own transform is read at hand; the
 // chain above it through the transform, which keeps its answer for the other colliders below
 // the same parent.
-void PhysicsModule::SyncAwake(Collider2D& c) {
-    const auto unchangedSince = [](const Collider2D& collider, std::uint64_t since) {
-        const Entity& e = collider.entity();
+void PhysicsModule::SyncAwake(Collider2D& c, Entity& e) {
+    const auto unchangedSince = [&e](std::uint64_t since) {
         if (e.transform().changedAt() > since) return false;
         const Entity* parent = e.parent();
         return parent == nullptr || parent->transform().UnchangedSince(since);
     };
-    if (!Settled(c)) {
+    if (!Settled(c, e)) {
         NoteShape(c, SyncCollider(c));
-    } else if (!unchangedSince(c, c.syncedAt_)) {
-        FollowPose(c);
+    } else if (!unchangedSince(c.syncedAt_)) {
+        FollowPose(c, e);
     } else if (c.laggingBody_) {
         // Still: its kept shape stands.
         NoteLagging(c, triggers_.shape(c.shapeSlot_).box);
     } else if (++c.stillSteps_ >= c.restAfter_) {
-        Rest(c);
+        Rest(c, e);
     }
 }
 
@@ -410,38 +411,41 @@ void PhysicsModule::MarkAwake(const Collider2D& collider, bool awake) {
 
 // The colliders close up over the empty slots, in their order, with their awake bits.
 void PhysicsModule::CloseUpColliders() {
-    std::erase(colliders_, nullptr);
+    std::erase_if(colliders_, [](const ColliderSlot& slot) { return slot.collider == nullptr; });
     emptySlots_ = 0;
     awake_.assign((colliders_.size() + kSlotsPerWord - 1) / kSlotsPerWord, 0);
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        colliders_[i]->moduleSlot_ = static_cast<std::uint32_t>(i);
-        MarkAwake(*colliders_[i], colliders_[i]->restingGroup_ == Collider2D::kAwake);
+        Collider2D& c = *colliders_[i].collider;
+        c.moduleSlot_ = static_cast<std::uint32_t>(i);
+        MarkAwake(c, c.restingGroup_ == Collider2D::kAwake);
     }
 }
 
-// The lines of a collider that a step reads: from its start to the last of the module's
-// fields that every step looks at.
-void PhysicsModule::Prefetch(const Collider2D* collider) {
+// The lines of a collider that a step reads: the module's fields that every step looks at.
+void PhysicsModule::Prefetch(const ColliderSlot& slot) {
+    const Collider2D* collider = slot.collider;
     if (collider == nullptr) return;
-    const auto* from = reinterpret_cast<const char*>(collider);
+    const auto* from = reinterpret_cast<const char*>(&collider->restingGroup_);
     const auto* to = reinterpret_cast<const char*>(&collider->restAfter_ + 1);
     PrefetchLines(from, static_cast<std::size_t>(to - from));
 }
 
 // The lines of an awake collider's entity that a step reads (its parent pointer and
 // transform), and the trigger pass's shape of it.
-void PhysicsModule::PrefetchEntity(const Collider2D* collider) const {
+void PhysicsModule::PrefetchEntity(const ColliderSlot& slot) const {
+    const Collider2D* collider = slot.collider;
     if (collider == nullptr || collider->restingGroup_ != Collider2D::kAwake) return;
-    PrefetchLines(&collider->entity().transform(), kTransformStepBytes);
+    PrefetchLines(&slot.entity->transform(), kTransformStepBytes);
     if (collider->shapeSlotGeneration_ == shapesGeneration_)
         triggers_.Prefetch(collider->shapeSlot_);
 }
 
 // The transform of an awake collider's parent, which a step asks whether anything above it
 // changed.
-void PhysicsModule::PrefetchParent(const Collider2D* collider) {
+void PhysicsModule::PrefetchParent(const ColliderSlot& slot) {
+    const Collider2D* collider = slot.collider;
     if (collider == nullptr || collider->restingGroup_ != Collider2D::kAwake) return;
-    if (const Entity* parent = collider->entity().parent())
+    if (const Entity* parent = slot.entity->parent())
         PrefetchLines(&parent->transform(), kTransformStepBytes);
 }
 
@@ -450,7 +454,7 @@ void PhysicsModule::PrefetchParent(const Collider2D* collider) {
 // still valid), and its fields not written since it synced. Found once, only the fields and
 // the parent are checked again until a fixture or body comes or goes (a new settling stamp)
 // or the collider syncs again.
-bool PhysicsModule::Settled(Collider2D& collider) const {
+bool PhysicsModule::Settled(Collider2D& collider, const Entity& entity) const {
     if (collider.settledStamp_ != settlingStamp_) {
         if (collider.shapeSlotGeneration_ != shapesGeneration_ || collider.syncedAt_ == 0 ||
             collider.attached_ != nullptr || collider.attachedVersion_ != bodiesVersion_)
@@ -458,16 +462,16 @@ bool PhysicsModule::Settled(Collider2D& collider) const {
         collider.settledStamp_ = settlingStamp_;
     }
     return collider.fieldsVersion_ == collider.syncedVersion_ &&
-           collider.attachedParent_ == collider.entity().parent();
+           collider.attachedParent_ == entity.parent();
 }
 
 // SyncCollider and NoteShape for a settled collider whose transform or one above it changed:
 // with no scale changed on the way up its fixture stands, and its own body is to follow the
 // pose. The lowest entity that changed since the last trigger pass carries its shape there.
-void PhysicsModule::FollowPose(Collider2D& collider) {
+void PhysicsModule::FollowPose(Collider2D& collider, const Entity& entity) {
     const std::uint64_t passedAt = triggers_.passedAt();
     const Entity* carrier = nullptr;
-    for (const Entity* x = &collider.entity(); x != nullptr; x = x->parent()) {
+    for (const Entity* x = &entity; x != nullptr; x = x->parent()) {
         const Transform& t = x->transform();
         if (t.scaleChangedAt() > collider.syncedAt_) {
             NoteShape(collider, SyncCollider(collider));
@@ -475,7 +479,7 @@ void PhysicsModule::FollowPose(Collider2D& collider) {
         }
         if (carrier == nullptr && t.changedAt() > passedAt) carrier = x;
     }
-    const Pose frame = PoseOf(collider.entity());
+    const Pose frame = PoseOf(entity);
     if (Moved(frame, collider.ownPosition_, collider.ownAngle_)) {
         collider.targetPosition_ = frame.position;
         collider.targetAngle_ = frame.angle;
@@ -493,8 +497,7 @@ void PhysicsModule::FollowPose(Collider2D& collider) {
 // A still collider on its own body at its pose does nothing in a step: it rests until its
 // entity, the parent or anything above changes, its fields are written, or a fixture or body
 // comes or goes. Its group's watcher tells the first two for all of its members at once.
-void PhysicsModule::Rest(Collider2D& collider) {
-    Entity& entity = collider.entity();
+void PhysicsModule::Rest(Collider2D& collider, Entity& entity) {
     Entity& watcher = entity.parent() != nullptr ? *entity.parent() : entity;
     auto [it, added] = groupOf_.try_emplace(&watcher, 0U);
     if (added) {
@@ -837,7 +840,8 @@ StaticTriggerPass::Shape PhysicsModule::ShapeOf(Collider2D& collider) const {
 // Fixtures came, went or changed: the trigger pass keeps the shapes of this generation.
 void PhysicsModule::KeepShapes() {
     triggers_.Reset();
-    for (Collider2D* c : colliders_) {
+    for (const ColliderSlot& slot : colliders_) {
+        Collider2D* c = slot.collider;
         if (c == nullptr || c->fixture_ == nullptr || c->fixture_->GetBody() != c->ownBody_)
             continue;
         c->shapeSlot_ = triggers_.Add(ShapeOf(*c));

@@ -74,11 +74,11 @@ class PhysicsModule final : public WorldModule {
   private:
     void SyncBodies(float dt);
     void SyncColliders();
-    bool Settled(Collider2D& collider) const;
-    void FollowPose(Collider2D& collider);
+    bool Settled(Collider2D& collider, const Entity& entity) const;
+    void FollowPose(Collider2D& collider, const Entity& entity);
     bool SyncCollider(Collider2D& collider);
     void CatchUpLaggingBodies();
-    void Rest(Collider2D& collider);
+    void Rest(Collider2D& collider, Entity& entity);
     void WakeChanged();
     void WakeGroup(std::uint32_t group);
     void NoteShape(Collider2D& collider, bool still);
@@ -109,12 +109,13 @@ class PhysicsModule final : public WorldModule {
     static void TargetBox(const Collider2D& collider, b2AABB& box);
     void KeepBodyPose(Collider2D& collider);
     static b2AABB StaleBox(const Collider2D& collider);
-    void SyncAwake(Collider2D& collider);
+    void SyncAwake(Collider2D& collider, Entity& entity);
     void MarkAwake(const Collider2D& collider, bool awake);
     void CloseUpColliders();
-    static void Prefetch(const Collider2D* collider);
-    void PrefetchEntity(const Collider2D* collider) const;
-    static void PrefetchParent(const Collider2D* collider);
+    struct ColliderSlot;
+    static void Prefetch(const ColliderSlot& slot);
+    void PrefetchEntity(const ColliderSlot& slot) const;
+    static void PrefetchParent(const ColliderSlot& slot);
 
     // A broad-phase proxy of a fixture on an enabled dynamic body; SOLID when the body has a
     // fixture that is not a trigger (Box2D then also sweeps it against static shapes).
@@ -157,8 +158,14 @@ class PhysicsModule final : public WorldModule {
     // RemoveCollider before it is freed, so plain pointers do; none comes or goes during
     // the sync, only in the hooks after the step.
     std::vector<Rigidbody2D*> bodies_;
-    // A collider that goes leaves its slot empty (null) until the list closes up.
-    std::vector<Collider2D*> colliders_;
+    // Each with its entity: a step reads that from the list, and has no other need of the
+    // collider's first cache line. A collider that goes leaves its slot empty (null) until
+    // the list closes up.
+    struct ColliderSlot {
+        Collider2D* collider;
+        Entity* entity;
+    };
+    std::vector<ColliderSlot> colliders_;
     std::size_t emptySlots_ = 0;
     // Bit i is set while colliders_[i] is awake: a step passes over the resting ones in runs.
     std::vector<std::uint64_t> awake_;
