@@ -109,8 +109,9 @@ constexpr std::size_t kLine = 64;
 constexpr std::size_t kTransformStepBytes = 96;
 
 // Every line that holds a byte of the BYTES from FROM: points no more than a line apart, the
-// last byte among them.
-void PrefetchLines(const void* from, std::size_t bytes) {
+// last byte among them. This and the helpers that use it are always inlined: the compiler
+// finds that a call which only asks for lines has no effect, and drops the call.
+[[gnu::always_inline]] inline void PrefetchLines(const void* from, std::size_t bytes) {
     const auto* p = static_cast<const char*>(from);
     for (std::size_t at = 0; at < bytes; at += kLine) __builtin_prefetch(p + at);
     __builtin_prefetch(p + bytes - 1);
@@ -422,7 +423,7 @@ void PhysicsModule::CloseUpColliders() {
 }
 
 // The lines of a collider that a step reads: the module's fields that every step looks at.
-void PhysicsModule::Prefetch(const ColliderSlot& slot) {
+inline void PhysicsModule::Prefetch(const ColliderSlot& slot) {
     const Collider2D* collider = slot.collider;
     if (collider == nullptr) return;
     const auto* from = reinterpret_cast<const char*>(&collider->restingGroup_);
@@ -432,7 +433,7 @@ void PhysicsModule::Prefetch(const ColliderSlot& slot) {
 
 // The lines of an awake collider's entity that a step reads (its parent pointer and
 // transform), and the trigger pass's shape of it.
-void PhysicsModule::PrefetchEntity(const ColliderSlot& slot) const {
+inline void PhysicsModule::PrefetchEntity(const ColliderSlot& slot) const {
     const Collider2D* collider = slot.collider;
     if (collider == nullptr || collider->restingGroup_ != Collider2D::kAwake) return;
     PrefetchLines(&slot.entity->transform(), kTransformStepBytes);
@@ -442,7 +443,7 @@ void PhysicsModule::PrefetchEntity(const ColliderSlot& slot) const {
 
 // The transform of an awake collider's parent, which a step asks whether anything above it
 // changed.
-void PhysicsModule::PrefetchParent(const ColliderSlot& slot) {
+inline void PhysicsModule::PrefetchParent(const ColliderSlot& slot) {
     const Collider2D* collider = slot.collider;
     if (collider == nullptr || collider->restingGroup_ != Collider2D::kAwake) return;
     if (const Entity* parent = slot.entity->parent())

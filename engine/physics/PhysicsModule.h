@@ -113,9 +113,9 @@ class PhysicsModule final : public WorldModule {
     void MarkAwake(const Collider2D& collider, bool awake);
     void CloseUpColliders();
     struct ColliderSlot;
-    static void Prefetch(const ColliderSlot& slot);
-    void PrefetchEntity(const ColliderSlot& slot) const;
-    static void PrefetchParent(const ColliderSlot& slot);
+    [[gnu::always_inline]] static void Prefetch(const ColliderSlot& slot);
+    [[gnu::always_inline]] void PrefetchEntity(const ColliderSlot& slot) const;
+    [[gnu::always_inline]] static void PrefetchParent(const ColliderSlot& slot);
 
     // A broad-phase proxy of a fixture on an enabled dynamic body; SOLID when the body has a
     // fixture that is not a trigger (Box2D then also sweeps it against static shapes).
