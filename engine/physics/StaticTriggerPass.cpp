@@ -93,6 +93,7 @@ const void* StaticTriggerPass::GroupOf(const Collider2D& collider) const {
 
 void StaticTriggerPass::Reset() {
     shapes_.clear();
+    groups_.clear();
     keptCount_ = 0;
     keptTriggers_ = 0;
     bodiedTriggers_ = 0;
@@ -106,16 +107,17 @@ void StaticTriggerPass::Reset() {
 
 void StaticTriggerPass::BeginStep() {
     shapes_.resize(keptCount_);
+    groups_.resize(keptCount_);
     dynamic_.clear();
     bodiedTriggers_ = 0;
-    for (const std::uint32_t i : moving_) shapes_[i].group = nullptr;
+    for (const std::uint32_t i : moving_) groups_[i] = nullptr;
     moving_.clear();
 }
 
 std::uint32_t StaticTriggerPass::Add(const Shape& shape) {
     const auto slot = static_cast<std::uint32_t>(shapes_.size());
     Shape& s = shapes_.emplace_back(shape);
-    s.group = nullptr;
+    groups_.push_back(nullptr);
     s.renoted = false;
     keptCount_ = slot + 1;
     if (s.trigger) ++keptTriggers_;
@@ -133,7 +135,7 @@ void StaticTriggerPass::Renote(std::uint32_t slot, const b2AABB& box, const b2Tr
     Shape& s = shapes_[slot];
     s.box = box;
     s.xf = xf;
-    s.group = group;
+    groups_[slot] = group;
     if (!s.renoted) {
         s.renoted = true;
         renoted_.push_back(slot);
@@ -143,17 +145,17 @@ void StaticTriggerPass::Renote(std::uint32_t slot, const b2AABB& box, const b2Tr
 
 void StaticTriggerPass::AddBodied(Shape shape) {
     // Its own group: nothing is kept for it from step to step.
-    shape.group = shape.collider;
     shape.bodied = true;
     if (shape.trigger) ++bodiedTriggers_;
     shapes_.push_back(shape);
+    groups_.push_back(shape.collider);
 }
 
 void StaticTriggerPass::AddDynamic(Shape shape) {
-    shape.group = shape.collider;
     shape.dynamic = true;
     dynamic_.push_back(static_cast<std::uint32_t>(shapes_.size()));
     shapes_.push_back(shape);
+    groups_.push_back(shape.collider);
 }
 
 void StaticTriggerPass::Find() {
@@ -227,8 +229,8 @@ void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
     }
     shape.searchedFrom = static_cast<std::uint32_t>(k);
     for (; k < still_.size() && stillLeft_[k] <= to; ++k) {
-        const Shape& other = shapes_[still_[k]];
-        if (other.group == nullptr && Candidates(shape, other)) Meet(m, still_[k], out);
+        const std::uint32_t o = still_[k];
+        if (groups_[o] == nullptr && Candidates(shape, shapes_[o])) Meet(m, o, out);
     }
 }
 
@@ -236,7 +238,7 @@ void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
 // shapes near it and against the moving shapes of other groups.
 void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
     for (const auto& [t, o] : pairs_) {
-        if (shapes_[t].group == shapes_[o].group) nextPairs_.emplace_back(t, o);
+        if (groups_[t] == groups_[o]) nextPairs_.emplace_back(t, o);
     }
     carried_ = nextPairs_.size();
     movers_ = moving_;
@@ -246,9 +248,8 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
     if (movers_.empty() && dynamic_.empty()) return;
 
     // A shape noted again since the still list was made and still now: make it anew.
-    stillStale_ = stillStale_ || std::any_of(renoted_.begin(), renoted_.end(), [this](auto i) {
-                      return shapes_[i].group == nullptr;
-                  });
+    stillStale_ = stillStale_ || std::any_of(renoted_.begin(), renoted_.end(),
+                                             [this](auto i) { return groups_[i] == nullptr; });
     if (stillStale_) IndexStill();
 
     triggerMovers_.clear();
@@ -264,7 +265,7 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
     // A wide still shape that is no trigger can only meet the moving triggers.
     for (const std::uint32_t w : wide_) {
         const Shape& wide = shapes_[w];
-        if (wide.group != nullptr) continue;
+        if (groups_[w] != nullptr) continue;
         if (wide.trigger) {
             for (const std::uint32_t m : movers_) {
                 if (Candidates(shapes_[m], wide)) Meet(m, w, out);
@@ -284,9 +285,9 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
     }
     if (movers_.empty()) return;
     // The moving shapes of other groups, swept along x.
-    const void* first = shapes_[movers_.front()].group;
+    const void* first = groups_[movers_.front()];
     if (std::all_of(movers_.begin(), movers_.end(),
-                    [&](std::uint32_t i) { return shapes_[i].group == first; }))
+                    [&](std::uint32_t i) { return groups_[i] == first; }))
         return;
     if (movers_ != lastMovers_) {
         lastMovers_ = movers_;
@@ -306,7 +307,7 @@ void StaticTriggerPass::FindMoved(std::vector<TriggerOverlap>& out) {
         for (std::size_t b = a + 1; b < moversByLeft_.size() && !(right < moversByLeft_[b].first);
              ++b) {
             const std::uint32_t j = moversByLeft_[b].second;
-            if (shape.group != shapes_[j].group && Candidates(shape, shapes_[j])) Meet(i, j, out);
+            if (groups_[i] != groups_[j] && Candidates(shape, shapes_[j])) Meet(i, j, out);
         }
     }
 }
@@ -339,7 +340,7 @@ void StaticTriggerPass::IndexStill() {
     narrowWidth_ = 0.0f;
     for (std::uint32_t i = 0; i < keptCount_; ++i) {
         const b2AABB& box = shapes_[i].box;
-        if (shapes_[i].group != nullptr) continue;
+        if (groups_[i] != nullptr) continue;
         const float width = box.upperBound.x - box.lowerBound.x;
         if (width > kWideShape) {
             wide_.push_back(i);
@@ -355,7 +356,7 @@ void StaticTriggerPass::IndexStill() {
     for (const std::uint32_t i : still_) stillLeft_.push_back(shapes_[i].box.lowerBound.x);
     // The moving ones stay listed: they are to be placed when they stop.
     std::erase_if(renoted_, [this](std::uint32_t i) {
-        if (shapes_[i].group != nullptr) return false;
+        if (groups_[i] != nullptr) return false;
         shapes_[i].renoted = false;
         return true;
     });

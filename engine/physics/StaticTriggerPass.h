@@ -32,14 +32,13 @@ class Entity;
 class StaticTriggerPass {
   public:
     // A fixture on a non-dynamic body as the pass sees it: its box and transform at the pose
-    // to be. GROUP is null for a still shape. One cache line: a step notes a long strip of
-    // moving shapes again and looks each one up.
+    // to be (its group is kept apart, see groups_). One cache line: a step notes a long strip
+    // of moving shapes again and looks each one up.
     struct alignas(64) Shape {
         b2AABB box;
         b2Transform xf;
         Collider2D* collider = nullptr;
         b2Fixture* fixture = nullptr;
-        const void* group = nullptr;
         bool trigger = false;
         // Read after the step from a non-dynamic Rigidbody2D, or from a dynamic body's
         // fixture as the step began.
@@ -109,6 +108,9 @@ class StaticTriggerPass {
     void Meet(std::uint32_t i, std::uint32_t j, std::vector<TriggerOverlap>& out);
 
     std::vector<Shape> shapes_;  // the kept shapes, then this step's bodied ones
+    // The group of each of them (null: still). Apart from the shapes: a pass reads the groups
+    // of many shapes and nothing else of them, long after the step noted them.
+    std::vector<const void*> groups_;
     std::uint32_t keptCount_ = 0;
     int keptTriggers_ = 0;
     int bodiedTriggers_ = 0;
