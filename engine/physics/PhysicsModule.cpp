@@ -359,6 +359,13 @@ void PhysicsModule::SyncColliders() {
     triggers_.BeginStep();
     ++steps_;
     WakeChanged();
+    // The bodies that lag out of the stepped world, far from the reach as the sync begins, are
+    // left out of the list while no fixture or body comes or goes on the way (which could
+    // change the reach).
+    const std::uint64_t shapesAt = shapesGeneration_;
+    const std::uint64_t bodiesAt = bodiesVersion_;
+    reachFound_ = FindReach();
+    farKnown_ = reachFound_;
     const std::size_t count = colliders_.size();
     const bool askAhead = count >= kAskAheadFrom;
     // The awake colliders in their order, the resting ones passed over a word of them at once.
@@ -375,7 +382,10 @@ void PhysicsModule::SyncColliders() {
         }
     }
     if (keptGeneration_ != shapesGeneration_) KeepShapes();
-    CatchUpLaggingBodies();
+    const bool reachStands = shapesGeneration_ == shapesAt && bodiesVersion_ == bodiesAt;
+    if (farKnown_ && !reachStands) ListLagging();
+    farKnown_ = false;
+    CatchUpLaggingBodies(reachStands);
     for (Rigidbody2D* h : bodies_) {
         if (h->massDirty_ && h->body_ != nullptr) ApplyMass(*h);
     }
@@ -733,12 +743,10 @@ bool PhysicsModule::SyncCollider(Collider2D& collider) {
     return false;
 }
 
-// Each collider whose own body lags behind its pose catches up where a dynamic body could meet
-// it: its shape's box at the pose to be, or the broad-phase box it still has, near that body's
-// box. Elsewhere Box2D has nothing to pair it with, and moving it would only re-insert its
-// proxy into the tree, step after step.
-void PhysicsModule::CatchUpLaggingBodies() {
-    if (lagging_.empty() && parkedStill_.empty() && restedNow_.empty()) return;
+// Where the dynamic bodies can meet shapes as things stand: round each of their broad-phase
+// boxes (reach_, and sensorReach_ for sensors) and round them all (anyReach_, which turns most
+// shapes away at once). False where there is no dynamic body.
+bool PhysicsModule::FindReach() {
     if (dynamicProxiesStale_) FindDynamicProxies();
     const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
     reach_.clear();
@@ -748,13 +756,38 @@ void PhysicsModule::CatchUpLaggingBodies() {
         reach_.push_back(Widened(fat, p.solid ? kSolidReach : kTriggerReach));
         sensorReach_.push_back(Widened(fat, kTriggerReach));
     }
-    if (reach_.empty()) {
+    if (reach_.empty()) return false;
+    anyReach_ = reach_.front();
+    for (const b2AABB& r : reach_) anyReach_.Combine(r);
+    return true;
+}
+
+// Every collider whose own body lags, in their order, as the sync notes them: those left out
+// while the reach stood are listed after all, since a fixture or body came or went.
+void PhysicsModule::ListLagging() {
+    lagging_.clear();
+    for (const ColliderSlot& slot : colliders_) {
+        Collider2D* c = slot.collider;
+        if (c == nullptr || !c->laggingBody_ || c->fixture_ == nullptr ||
+            c->fixture_->GetBody() != c->ownBody_)
+            continue;
+        lagging_.push_back({c, triggers_.shape(c->shapeSlot_).box, StaleBox(*c), c->bodyStepped_});
+    }
+}
+
+// Each collider whose own body lags behind its pose catches up where a dynamic body could meet
+// it: its shape's box at the pose to be, or the broad-phase box it still has, near that body's
+// box. Elsewhere Box2D has nothing to pair it with, and moving it would only re-insert its
+// proxy into the tree, step after step. REACHSTANDS: the reach found as the sync began still
+// holds (no fixture or body came or went since).
+void PhysicsModule::CatchUpLaggingBodies(bool reachStands) {
+    if (lagging_.empty() && parkedStill_.empty() && restedNow_.empty()) return;
+    if (!reachStands) reachFound_ = FindReach();
+    if (!reachFound_) {
         restedNow_.clear();
         return;
     }
-    // Most shapes are far from every dynamic body: one box round them all turns those away.
-    b2AABB anyReach = reach_.front();
-    for (const b2AABB& r : reach_) anyReach.Combine(r);
+    const b2AABB& anyReach = anyReach_;
     const auto near = [](const std::vector<b2AABB>& reach, const b2AABB& box) {
         return std::any_of(reach.begin(), reach.end(),
                            [&](const b2AABB& r) { return b2TestOverlap(r, box); });
@@ -827,7 +860,12 @@ void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
 
 // COLLIDER's own body lags: its shape's box at the pose to be is BOX.
 void PhysicsModule::NoteLagging(Collider2D& collider, const b2AABB& box) {
-    lagging_.push_back({&collider, box, StaleBox(collider), collider.bodyStepped_});
+    const b2AABB stale = StaleBox(collider);
+    // Out of the stepped world and far from every dynamic body, it has nothing to catch up.
+    if (farKnown_ && !collider.bodyStepped_ && !b2TestOverlap(anyReach_, box) &&
+        !b2TestOverlap(anyReach_, stale))
+        return;
+    lagging_.push_back({&collider, box, stale, collider.bodyStepped_});
 }
 
 // The shape of a collider on its own body at the pose to be.

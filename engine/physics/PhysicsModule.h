@@ -77,7 +77,9 @@ class PhysicsModule final : public WorldModule {
     bool Settled(Collider2D& collider, const Entity& entity) const;
     void FollowPose(Collider2D& collider, const Entity& entity);
     bool SyncCollider(Collider2D& collider);
-    void CatchUpLaggingBodies();
+    bool FindReach();
+    void ListLagging();
+    void CatchUpLaggingBodies(bool reachStands);
     void Rest(Collider2D& collider, Entity& entity);
     void WakeChanged();
     void WakeGroup(std::uint32_t group);
@@ -181,6 +183,11 @@ class PhysicsModule final : public WorldModule {
     // Reused: where dynamic bodies can meet shapes, and sensors.
     std::vector<b2AABB> reach_;
     std::vector<b2AABB> sensorReach_;
+    b2AABB anyReach_{};
+    bool reachFound_ = false;  // the last FindReach found a dynamic body
+    // The reach was found as this sync began, and lagging bodies far from it are not listed
+    // (see SyncColliders).
+    bool farKnown_ = false;
     StaticTriggerPass triggers_;
     // The fixtures of awake dynamic bodies as this step began, and the bodies asleep then.
     std::vector<StaticTriggerPass::Shape> dynamicShapes_;
