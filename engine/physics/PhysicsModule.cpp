@@ -787,13 +787,12 @@ void PhysicsModule::CatchUpLaggingBodies(bool reachStands) {
         restedNow_.clear();
         return;
     }
-    const b2AABB& anyReach = anyReach_;
     const auto near = [](const std::vector<b2AABB>& reach, const b2AABB& box) {
         return std::any_of(reach.begin(), reach.end(),
                            [&](const b2AABB& r) { return b2TestOverlap(r, box); });
     };
     for (const LaggingShape& lag : lagging_) {
-        if (!b2TestOverlap(anyReach, lag.targetBox) && !b2TestOverlap(anyReach, lag.staleBox)) {
+        if (!b2TestOverlap(anyReach_, lag.targetBox) && !b2TestOverlap(anyReach_, lag.staleBox)) {
             if (lag.stepped) ParkIfSolid(*lag.collider);
             continue;
         }
@@ -812,7 +811,7 @@ void PhysicsModule::CatchUpLaggingBodies(bool reachStands) {
     // last, already looked at.
     for (auto i = parkedStill_.size(); i-- > 0;) {
         const b2AABB& box = parkedStillBoxes_[i];
-        if (!b2TestOverlap(anyReach, box) || !near(reach_, box)) continue;
+        if (!b2TestOverlap(anyReach_, box) || !near(reach_, box)) continue;
         Collider2D& c = *parkedStill_[i];
         if (c.laggingBody_) {
             MoveOwnBody(c);
