@@ -55,6 +55,27 @@ float FaceSeparation(const b2PolygonShape& a, const b2Transform& xa, const b2Pol
 // margin is far wider than rounding, so the answer is always the test's.
 constexpr float kPlainBy = 1e-3f;
 
+// How far in front of the faces of POLYGON the centre of CIRCLE lies at the least (below
+// zero: inside every face). The distance from the polygon to the centre is at least this.
+float CentreSeparation(const b2PolygonShape& polygon, const b2Transform& xp,
+                       const b2CircleShape& circle, const b2Transform& xc) {
+    const b2Vec2 centre = b2MulT(xp, b2Mul(xc, circle.m_p));
+    float most = -b2_maxFloat;
+    for (int i = 0; i < polygon.m_count; ++i)
+        most = std::max(most, b2Dot(polygon.m_normals[i], centre - polygon.m_vertices[i]));
+    return most;
+}
+
+// Whether a polygon and a circle plainly overlap (1), are plainly apart (0) or need the exact
+// test (-1).
+int PlainPolygonCircle(const b2PolygonShape& polygon, const b2Transform& xp,
+                       const b2CircleShape& circle, const b2Transform& xc) {
+    const float apart = CentreSeparation(polygon, xp, circle, xc);
+    if (apart > polygon.m_radius + circle.m_radius + kPlainBy) return 0;
+    if (apart < -kPlainBy) return 1;
+    return -1;
+}
+
 bool Candidates(const StaticTriggerPass::Shape& s, const StaticTriggerPass::Shape& o) {
     return (s.trigger || o.trigger) && Near(s.box, o.box) &&
            s.fixture->GetBody() != o.fixture->GetBody() &&
@@ -75,6 +96,14 @@ bool StaticTriggerPass::ShapesOverlap(const b2Shape& a, const b2Transform& xa, c
         const float apart = std::max(fromA, FaceSeparation(pb, xb, pa, xa, plainlyApart));
         if (apart > plainlyApart) return false;
         if (apart < -kPlainBy) return true;
+    } else if (a.GetType() == b2Shape::e_polygon && b.GetType() == b2Shape::e_circle) {
+        const int plain = PlainPolygonCircle(static_cast<const b2PolygonShape&>(a), xa,
+                                             static_cast<const b2CircleShape&>(b), xb);
+        if (plain >= 0) return plain == 1;
+    } else if (a.GetType() == b2Shape::e_circle && b.GetType() == b2Shape::e_polygon) {
+        const int plain = PlainPolygonCircle(static_cast<const b2PolygonShape&>(b), xb,
+                                             static_cast<const b2CircleShape&>(a), xa);
+        if (plain >= 0) return plain == 1;
     }
     return b2TestOverlap(&a, 0, &b, 0, xa, xb);
 }
@@ -214,6 +243,8 @@ void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
 [[gnu::always_inline]] inline void StaticTriggerPass::MeetStill(std::uint32_t m,
                                                                 std::vector<TriggerOverlap>& out) {
     Shape& shape = shapes_[m];
+    // Wide floors and ceilings pass over every still shape along x, far from all of them.
+    if (!Near(shape.box, stillBounds_)) return;
     // A near shape's left edge is no further back than the widest narrow shape.
     const float from = shape.box.lowerBound.x - narrowWidth_ - 2.0f * kNearBoxes;
     const float to = shape.box.upperBound.x + 2.0f * kNearBoxes;
@@ -221,14 +252,19 @@ void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
     // by the little the shape moved.
     std::size_t k = std::min<std::size_t>(shape.searchedFrom, still_.size());
     if (k == 0) {
-        k = static_cast<std::size_t>(std::lower_bound(stillLeft_.begin(), stillLeft_.end(), from) -
-                                     stillLeft_.begin());
+        const auto first =
+            std::lower_bound(stillBoxes_.begin(), stillBoxes_.end(), from,
+                             [](const b2AABB& box, float x) { return box.lowerBound.x < x; });
+        k = static_cast<std::size_t>(first - stillBoxes_.begin());
     } else {
-        while (k > 0 && !(stillLeft_[k - 1] < from)) --k;
-        while (k < still_.size() && stillLeft_[k] < from) ++k;
+        while (k > 0 && !(stillBoxes_[k - 1].lowerBound.x < from)) --k;
+        while (k < still_.size() && stillBoxes_[k].lowerBound.x < from) ++k;
     }
     shape.searchedFrom = static_cast<std::uint32_t>(k);
-    for (; k < still_.size() && stillLeft_[k] <= to; ++k) {
+    // Most of the still shapes in reach along x are far along y (a wide shape reaches many):
+    // their boxes, side by side here, tell without a look at the shapes.
+    for (; k < still_.size() && stillBoxes_[k].lowerBound.x <= to; ++k) {
+        if (!Near(shape.box, stillBoxes_[k])) continue;
         const std::uint32_t o = still_[k];
         if (groups_[o] == nullptr && Candidates(shape, shapes_[o])) Meet(m, o, out);
     }
@@ -352,8 +388,12 @@ void StaticTriggerPass::IndexStill() {
     std::sort(still_.begin(), still_.end(), [this](std::uint32_t a, std::uint32_t b) {
         return shapes_[a].box.lowerBound.x < shapes_[b].box.lowerBound.x;
     });
-    stillLeft_.clear();
-    for (const std::uint32_t i : still_) stillLeft_.push_back(shapes_[i].box.lowerBound.x);
+    stillBoxes_.clear();
+    stillBounds_ = {{b2_maxFloat, b2_maxFloat}, {-b2_maxFloat, -b2_maxFloat}};
+    for (const std::uint32_t i : still_) {
+        stillBoxes_.push_back(shapes_[i].box);
+        stillBounds_.Combine(shapes_[i].box);
+    }
     // The moving ones stay listed: they are to be placed when they stop.
     std::erase_if(renoted_, [this](std::uint32_t i) {
         if (groups_[i] != nullptr) return false;

@@ -132,10 +132,12 @@ class StaticTriggerPass {
     std::vector<b2AABB> triggerMoverBoxes_;
     std::vector<std::uint32_t> lastMovers_;
     std::vector<std::pair<float, std::uint32_t>> moversByLeft_;
-    // The still shapes by the left edges of their boxes (and those edges), the wide ones
-    // apart, and the widest of the others.
+    // The still shapes by the left edges of their boxes (and those boxes), the wide ones
+    // apart, and the widest of the others. A still shape's box stays as listed: one noted
+    // again and still makes the list anew.
     std::vector<std::uint32_t> still_;
-    std::vector<float> stillLeft_;
+    std::vector<b2AABB> stillBoxes_;
+    b2AABB stillBounds_{};  // round all of them (none: nothing is near it)
     std::vector<std::uint32_t> wide_;
     float narrowWidth_ = 0.0f;
     bool stillStale_ = true;
