@@ -305,15 +305,25 @@ TEST_F(PhysicsTest, StillBareCollidersMeetWhenAShapeFieldChanges) {
 }
 
 // A still shape without a body is left out of the steps while nothing reaches it; whatever
-// moves it or its outline afterwards (its own transform, a parent's or one further up, a
-// field, a new parent, even after a sibling kept its group awake) has it meet what it now
-// touches, and a new parent's old one may go at once.
+// moves it or its outline afterwards (its own transform, a parent's or one further up, however
+// far, a field, a new parent, even after a sibling kept its group awake) has it meet what it
+// now touches, and a new parent's old one may go at once.
 TEST_F(PhysicsTest, AStillShapeLeftOutOfTheStepsWakesForWhateverReachesIt) {
-    enum class Change { Own, Parent, Grandparent, Field, NewParent, NewParentOldOneGone, Sibling };
+    enum class Change {
+        Own,
+        Parent,
+        Grandparent,
+        Root,
+        Field,
+        NewParent,
+        NewParentOldOneGone,
+        Sibling
+    };
     const std::pair<Change, const char*> cases[] = {
         {Change::Own, "its own transform"},
         {Change::Parent, "its parent's transform"},
         {Change::Grandparent, "its grandparent's transform"},
+        {Change::Root, "the transform of the root, seven levels up"},
         {Change::Field, "a shape field"},
         {Change::NewParent, "a new parent"},
         {Change::NewParentOldOneGone, "a new parent, the old one destroyed"},
@@ -321,7 +331,10 @@ TEST_F(PhysicsTest, AStillShapeLeftOutOfTheStepsWakesForWhateverReachesIt) {
     for (auto [change, name] : cases) {
         SCOPED_TRACE(name);
         Reset();
-        Entity* grand = world->CreateEntity("Grand");
+        Entity* root = world->CreateEntity("Root");
+        Entity* up = root;
+        for (int i = 0; i < 4; ++i) up = world->CreateEntity("Up", up);
+        Entity* grand = world->CreateEntity("Grand", up);
         Entity* parent = world->CreateEntity("Parent", grand);
         Entity* a = Make("A", Kind::None, true, {0.0f, 0.0f}, parent);
         Entity* sibling = Make("Sibling", Kind::None, false, {-20.0f, 0.0f}, parent);
@@ -339,6 +352,9 @@ TEST_F(PhysicsTest, AStillShapeLeftOutOfTheStepsWakesForWhateverReachesIt) {
                 break;
             case Change::Grandparent:
                 grand->transform().SetPosition({6.0f, 0.0f, 0.0f});
+                break;
+            case Change::Root:
+                root->transform().SetPosition({6.0f, 0.0f, 0.0f});
                 break;
             case Change::Field:
                 a->GetBehaviour<BoxCollider2D>()->SetOffset({6.0f, 0.0f});

@@ -256,6 +256,9 @@ void PhysicsModule::RemoveBody(Rigidbody2D& rb) {
 }
 
 void PhysicsModule::OnEntityDestroyed(Entity& entity) {
+    // A group reads its watcher's transform directly: it learns here that it is going.
+    if (const auto it = groupOf_.find(&entity); it != groupOf_.end())
+        resting_[it->second].watcherGone = true;
     for (auto& b : entity.behaviours()) OnBehaviourDestroyed(*b);
 }
 
@@ -521,7 +524,12 @@ void PhysicsModule::Rest(Collider2D& collider, Entity& entity) {
             freeGroups_.pop_back();
         }
         RestingGroup& group = resting_[index];
-        group.watcher.Reset(&watcher);
+        group.depth = 0;
+        const Transform* t = &watcher.transform();
+        for (; t != nullptr && group.depth < kWatchedDepth; t = t->parent())
+            group.chain[group.depth++] = t;
+        group.above = t != nullptr;
+        group.watcherGone = false;
         group.key = &watcher;
         group.since = Transform::Now();
         group.settlingStamp = settlingStamp_;
@@ -567,7 +575,8 @@ void PhysicsModule::WakeGroup(std::uint32_t index) {
     group.members.clear();
     // The watcher may be gone: the map is keyed by the address it had.
     groupOf_.erase(group.key);
-    group.watcher.Reset();
+    group.chain = {};
+    group.depth = 0;
     group.key = nullptr;
     const std::uint32_t moved = live_.back();
     live_[group.livePos] = moved;
@@ -582,15 +591,21 @@ void PhysicsModule::WakeChanged() {
     // Backwards: a group given up takes the place of the last one, already looked at.
     for (auto i = live_.size(); i-- > 0;) {
         const std::uint32_t index = live_[i];
-        const RestingGroup& group = resting_[index];
-        if (group.settlingStamp == settlingStamp_) {
-            const Entity* watcher = group.watcher.get();
-            if (watcher != nullptr && watcher->transform().childChangedAt() <= group.since &&
-                watcher->transform().UnchangedSince(group.since))
-                continue;
-        }
-        WakeGroup(index);
+        if (!StillUnchanged(resting_[index])) WakeGroup(index);
     }
+}
+
+// Whether nothing on the way up from GROUP's watcher and none of its children changed since
+// the group was made, under the same settling stamp. Upwards from the watcher: a transform
+// held is only read once the one below it is known unchanged.
+bool PhysicsModule::StillUnchanged(const RestingGroup& group) const {
+    if (group.settlingStamp != settlingStamp_ || group.watcherGone) return false;
+    const Transform& watcher = *group.chain[0];
+    if (watcher.childChangedAt() > group.since) return false;
+    for (std::size_t i = 0; i < group.depth; ++i) {
+        if (group.chain[i]->changedAt() > group.since) return false;
+    }
+    return !group.above || group.chain[group.depth - 1]->parent()->UnchangedSince(group.since);
 }
 
 // Finding the body means a type test of every behaviour up the tree: it is redone only when

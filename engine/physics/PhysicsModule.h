@@ -21,6 +21,8 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_math.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -207,15 +209,26 @@ class PhysicsModule final : public WorldModule {
     // Colliders at rest, by the entity that watches them: the parent of theirs (the entity
     // itself at a root). A group stays at rest while nothing on the way up from that entity,
     // none of its children's transforms and no settling stamp changed since it was made.
-    struct RestingGroup {
-        Handle<Entity> watcher;
-        const Entity* key = nullptr;  // the watcher's address, only compared
+    //
+    // Every step looks at every group: what it reads comes first, in one cache line. The
+    // watcher's transform and those above it are held, not reached through the entities: each
+    // one is there while the one below it has not changed (freeing a transform frees those
+    // below it, and a new parent is a change), and the watcher while it is not destroyed.
+    static constexpr std::size_t kWatchedDepth = 5;
+    struct alignas(64) RestingGroup {
+        std::array<const Transform*, kWatchedDepth> chain{};  // the watcher's first
         std::uint64_t since = 0;
         std::uint64_t settlingStamp = 0;
-        std::uint64_t madeAt = 0;   // the step it was made in
-        std::uint32_t livePos = 0;  // its place in live_
+        std::uint8_t depth = 0;       // the transforms held
+        bool above = false;           // there are more above the last one held
+        bool watcherGone = false;     // the watcher was destroyed
+        const Entity* key = nullptr;  // the watcher's address, only compared
+        std::uint64_t madeAt = 0;     // the step it was made in
+        std::uint32_t livePos = 0;    // its place in live_
         std::vector<Collider2D*> members;
     };
+    static_assert(offsetof(RestingGroup, key) <= 64, "what a step reads fits in one line");
+    bool StillUnchanged(const RestingGroup& group) const;
     std::vector<RestingGroup> resting_;
     std::vector<std::uint32_t> freeGroups_;
     std::vector<std::uint32_t> live_;  // the groups in use
