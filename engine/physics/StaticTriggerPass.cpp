@@ -130,6 +130,7 @@ void StaticTriggerPass::Reset() {
     moving_.clear();
     renoted_.clear();
     stillStale_ = true;
+    sweptInOrder_ = false;
     pairs_.clear();
     lastMovers_.clear();
 }
@@ -213,9 +214,6 @@ void StaticTriggerPass::Find() {
 // Every pair: the shapes swept along x by their boxes. The order of the last full pass
 // mostly holds.
 void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
-    const auto byLeft = [this](std::uint32_t a, std::uint32_t b) {
-        return shapes_[a].box.lowerBound.x < shapes_[b].box.lowerBound.x;
-    };
     if (sweepOrder_.size() != shapes_.size()) {
         // The shapes that are left keep their order; the new ones go last.
         const auto count = static_cast<std::uint32_t>(shapes_.size());
@@ -223,11 +221,20 @@ void StaticTriggerPass::FindAll(std::vector<TriggerOverlap>& out) {
         std::erase_if(sweepOrder_, [count](std::uint32_t i) { return i >= count; });
         for (std::uint32_t i = known; i < count; ++i) sweepOrder_.push_back(i);
     }
-    if (!std::is_sorted(sweepOrder_.begin(), sweepOrder_.end(), byLeft))
-        std::sort(sweepOrder_.begin(), sweepOrder_.end(), byLeft);
+    // Sorted with the left edges at hand, not looked up in the shapes at every comparison.
+    byLeft_.clear();
+    for (const std::uint32_t i : sweepOrder_) byLeft_.emplace_back(shapes_[i].box.lowerBound.x, i);
+    const auto before = [](const std::pair<float, std::uint32_t>& a,
+                           const std::pair<float, std::uint32_t>& b) { return a.first < b.first; };
+    if (!std::is_sorted(byLeft_.begin(), byLeft_.end(), before)) {
+        std::sort(byLeft_.begin(), byLeft_.end(), before);
+        for (std::size_t k = 0; k < byLeft_.size(); ++k) sweepOrder_[k] = byLeft_[k].second;
+    }
+    sweptInOrder_ = true;
     sweep_.clear();
-    for (const std::uint32_t i : sweepOrder_) {
-        const float left = shapes_[i].box.lowerBound.x;
+    for (const auto& entry : byLeft_) {
+        const float left = entry.first;
+        const std::uint32_t i = entry.second;
         std::erase_if(sweep_, [&](std::uint32_t j) {
             return shapes_[j].box.upperBound.x + kNearBoxes < left;
         });
@@ -385,9 +392,22 @@ void StaticTriggerPass::IndexStill() {
             narrowWidth_ = std::max(narrowWidth_, width);
         }
     }
-    std::sort(still_.begin(), still_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const auto byLeft = [this](std::uint32_t a, std::uint32_t b) {
         return shapes_[a].box.lowerBound.x < shapes_[b].box.lowerBound.x;
-    });
+    };
+    if (sweptInOrder_) {
+        // Right after a full pass (after fixtures came or went, as most of these lists are
+        // made): its order holds for the shapes still since, which most of them are.
+        still_.clear();
+        for (const std::uint32_t i : sweepOrder_) {
+            if (i < keptCount_ && groups_[i] == nullptr &&
+                !(shapes_[i].box.upperBound.x - shapes_[i].box.lowerBound.x > kWideShape))
+                still_.push_back(i);
+        }
+        sweptInOrder_ = false;
+    }
+    if (!std::is_sorted(still_.begin(), still_.end(), byLeft))
+        std::sort(still_.begin(), still_.end(), byLeft);
     stillBoxes_.clear();
     stillBounds_ = {{b2_maxFloat, b2_maxFloat}, {-b2_maxFloat, -b2_maxFloat}};
     for (const std::uint32_t i : still_) {

@@ -146,6 +146,8 @@ class StaticTriggerPass {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> nextPairs_;
     std::vector<std::uint32_t> sweepOrder_;  // a full pass: the shapes by their left edges
     std::vector<std::uint32_t> sweep_;       // reused: shapes still open in the sweep
+    std::vector<std::pair<float, std::uint32_t>> byLeft_;  // reused: the order, with the edges
+    bool sweptInOrder_ = false;  // a full pass ran since the still list was last made
 };
 
 }  // namespace engine
