@@ -331,9 +331,10 @@ TEST_F(PhysicsTest, AStillShapeLeftOutOfTheStepsWakesForWhateverReachesIt) {
     for (auto [change, name] : cases) {
         SCOPED_TRACE(name);
         Reset();
-        Entity* root = world->CreateEntity("Root");
+        // Only for a change at the root does the way up from the parent go far.
+        Entity* root = change == Change::Root ? world->CreateEntity("Root") : nullptr;
         Entity* up = root;
-        for (int i = 0; i < 4; ++i) up = world->CreateEntity("Up", up);
+        for (int i = 0; root != nullptr && i < 4; ++i) up = world->CreateEntity("Up", up);
         Entity* grand = world->CreateEntity("Grand", up);
         Entity* parent = world->CreateEntity("Parent", grand);
         Entity* a = Make("A", Kind::None, true, {0.0f, 0.0f}, parent);

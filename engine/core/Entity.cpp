@@ -200,7 +200,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                        safeDiv(scale.z, parentScale.z)};
     }
     TouchScale();
-    if (oldParent != nullptr) oldParent->transform_.childChangedAt_ = changedAt_;
+    if (oldParent != nullptr) {
+        oldParent->transform_.childChangedAt_ = changedAt_;
+        if (oldParent->transform_.childrenWatched_) ++heldChanges_;
+    }
     const bool parentActive = target != nullptr ? target->activeInHierarchy_
                                                 : (newScene != nullptr && newScene->isLoaded());
     owner_.RefreshActive(parentActive);

@@ -60,6 +60,19 @@ class Transform {
     // Whether neither this transform nor any above it changed after the stamp SINCE.
     bool UnchangedSince(std::uint64_t since) const;
 
+    // For the physics module's groups of colliders at rest: a group holds the transforms on the
+    // way up from the entity that watches it (up to a few), and watches that entity's children.
+    // A change to a transform held, or to a child of one watched, is counted (heldChanges): a
+    // step that follows none need not look at the groups.
+    void Hold() {
+        if (holders_ != kHeldForGood) ++holders_;
+    }
+    void LetGo() {
+        if (holders_ != kHeldForGood && holders_ != 0) --holders_;
+    }
+    void WatchChildren(bool on) { childrenWatched_ = on; }
+    static std::uint64_t heldChanges() { return heldChanges_; }
+
     // Read in place while nothing above has changed: a parent's world position is asked of for
     // each of its children.
     Vec3 position() const {
@@ -114,11 +127,19 @@ class Transform {
     // the first 96 bytes: a long strip of such transforms is read every step.
     mutable bool turnKnown_ = false;
     mutable bool scaleKnown_ = false;
+    // How many resting groups hold this transform (from kHeldForGood on it is no longer
+    // counted, and stays held), and whether one watches its children: in the bytes the flags
+    // above leave free. A group that cannot tell whether a transform it held is still there
+    // leaves it counted: a change to it then only costs a look at the groups.
+    static constexpr std::uint8_t kHeldForGood = 255;
+    std::uint8_t holders_ = 0;
+    bool childrenWatched_ = false;
     mutable float turn_ = 0.0f;
     mutable Vec3 scale_;
     Vec3 localPosition_;
     Entity& owner_;
     static inline std::uint64_t clock_ = 0;
+    static inline std::uint64_t heldChanges_ = 0;
     std::uint64_t changedAt_ = ++clock_;
     std::uint64_t scaleChangedAt_ = changedAt_;
     // The world position as last worked out, and the clock then: it stands while nothing
@@ -248,7 +269,9 @@ class Entity final : public Object, public Pooled {
 
 inline void Transform::Touch() {
     changedAt_ = ++clock_;
-    if (Entity* parent = owner_.parent_) parent->transform_.childChangedAt_ = changedAt_;
+    Entity* parent = owner_.parent_;
+    if (parent != nullptr) parent->transform_.childChangedAt_ = changedAt_;
+    if (holders_ != 0 || (parent != nullptr && parent->transform_.childrenWatched_)) ++heldChanges_;
 }
 
 }  // namespace engine

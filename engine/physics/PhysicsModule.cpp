@@ -257,8 +257,10 @@ void PhysicsModule::RemoveBody(Rigidbody2D& rb) {
 
 void PhysicsModule::OnEntityDestroyed(Entity& entity) {
     // A group reads its watcher's transform directly: it learns here that it is going.
-    if (const auto it = groupOf_.find(&entity); it != groupOf_.end())
+    if (const auto it = groupOf_.find(&entity); it != groupOf_.end()) {
         resting_[it->second].watcherGone = true;
+        watcherWent_ = true;
+    }
     for (auto& b : entity.behaviours()) OnBehaviourDestroyed(*b);
 }
 
@@ -525,10 +527,14 @@ void PhysicsModule::Rest(Collider2D& collider, Entity& entity) {
         }
         RestingGroup& group = resting_[index];
         group.depth = 0;
-        const Transform* t = &watcher.transform();
-        for (; t != nullptr && group.depth < kWatchedDepth; t = t->parent())
+        Transform* t = &watcher.transform();
+        for (; t != nullptr && group.depth < kWatchedDepth; t = t->parent()) {
+            t->Hold();
             group.chain[group.depth++] = t;
+        }
         group.above = t != nullptr;
+        if (group.above) ++deepGroups_;
+        watcher.transform().WatchChildren(true);
         group.watcherGone = false;
         group.key = &watcher;
         group.since = Transform::Now();
@@ -575,6 +581,7 @@ void PhysicsModule::WakeGroup(std::uint32_t index) {
     group.members.clear();
     // The watcher may be gone: the map is keyed by the address it had.
     groupOf_.erase(group.key);
+    LetGoOf(group);
     group.chain = {};
     group.depth = 0;
     group.key = nullptr;
@@ -587,11 +594,33 @@ void PhysicsModule::WakeGroup(std::uint32_t index) {
 
 // As a step begins: the groups whose watcher, anything above it or one of its children
 // changed since the group was made, or whose settling stamp is no longer the module's, wake.
+// Most steps change none of that, and look at no group.
 void PhysicsModule::WakeChanged() {
+    if (Transform::heldChanges() == heldChangesSeen_ && settlingStamp_ == settlingSeen_ &&
+        !watcherWent_ && deepGroups_ == 0)
+        return;
+    heldChangesSeen_ = Transform::heldChanges();
+    settlingSeen_ = settlingStamp_;
+    watcherWent_ = false;
     // Backwards: a group given up takes the place of the last one, already looked at.
     for (auto i = live_.size(); i-- > 0;) {
         const std::uint32_t index = live_[i];
         if (!StillUnchanged(resting_[index])) WakeGroup(index);
+    }
+}
+
+// GROUP no longer holds its transforms. Those known to be there are let go of, upwards from
+// the watcher: one that changed since may have a new parent, and the old one may be gone. One
+// that may be gone is not read; it stays counted as held, which only costs a look at the
+// groups when it changes.
+void PhysicsModule::LetGoOf(const RestingGroup& group) {
+    if (group.above) --deepGroups_;
+    if (group.watcherGone || group.depth == 0) return;
+    group.chain[0]->WatchChildren(false);
+    for (std::size_t i = 0; i < group.depth; ++i) {
+        Transform& t = *group.chain[i];
+        t.LetGo();
+        if (t.changedAt() > group.since) break;
     }
 }
 

@@ -216,7 +216,7 @@ class PhysicsModule final : public WorldModule {
     // below it, and a new parent is a change), and the watcher while it is not destroyed.
     static constexpr std::size_t kWatchedDepth = 5;
     struct alignas(64) RestingGroup {
-        std::array<const Transform*, kWatchedDepth> chain{};  // the watcher's first
+        std::array<Transform*, kWatchedDepth> chain{};  // the watcher's first
         std::uint64_t since = 0;
         std::uint64_t settlingStamp = 0;
         std::uint8_t depth = 0;       // the transforms held
@@ -229,6 +229,14 @@ class PhysicsModule final : public WorldModule {
     };
     static_assert(offsetof(RestingGroup, key) <= 64, "what a step reads fits in one line");
     bool StillUnchanged(const RestingGroup& group) const;
+    void LetGoOf(const RestingGroup& group);
+    // The groups hold their transforms (Transform::Hold): while none of those changed, no
+    // settling stamp was renewed and no watcher went since the groups were last looked at,
+    // none of them wakes. A group whose way up is longer than it holds is looked at always.
+    std::uint64_t heldChangesSeen_ = 0;
+    std::uint64_t settlingSeen_ = 0;
+    bool watcherWent_ = false;
+    std::size_t deepGroups_ = 0;
     std::vector<RestingGroup> resting_;
     std::vector<std::uint32_t> freeGroups_;
     std::vector<std::uint32_t> live_;  // the groups in use
