@@ -282,6 +282,28 @@ TEST_F(WorldTest, CreationStepFindsObjectsLaterInTheSameScene) {
     EXPECT_FALSE(seeker->foundWasAwake) << "found before its own creation step ran";
 }
 
+// A Tracer of its own kind: a search for Tracers finds it too.
+class LateTracer : public Tracer {
+    ENGINE_TYPE("Test.LateTracer")
+};
+ENGINE_REGISTER(LateTracer);
+
+// A search for a type no behaviour is finds nothing while others come, and finds one (of a
+// kind derived from it, too) the moment it is added, as it does one added switched off and
+// later switched on.
+TEST_F(WorldTest, ASearchForATypeNoneIsOfFindsOneAsSoonAsItIsAdded) {
+    Load(R"({"entities": [{"name": "S", "behaviours": [{"type": "Test.Seeker"}]}]})");
+    EXPECT_EQ(world->FindObjectOfType<Tracer>(), nullptr);
+    world->CreateEntity("Other")->AddBehaviour<Seeker>();
+    EXPECT_EQ(world->FindObjectOfType<Tracer>(), nullptr);
+    auto* late = world->CreateEntity("Late")->AddBehaviour<LateTracer>();
+    EXPECT_EQ(world->FindObjectOfType<Tracer>(), late);
+    late->entity().SetActive(false);
+    EXPECT_EQ(world->FindObjectOfType<Tracer>(), nullptr);
+    late->entity().SetActive(true);
+    EXPECT_EQ(world->FindObjectOfType<Tracer>(), late);
+}
+
 // A module that records its turns in the frame.
 class PhaseRecorder : public WorldModule {
   public:

@@ -505,7 +505,9 @@ void World::OnBehaviourAttached(Behaviour& b) {
     b.registryIndex_ = behaviours_.size();
     behaviours_.push_back(&b);
     for (auto& places : hookPlaces_) places.push_back(b.registryIndex_);
-    ++behavioursAdded_;
+    for (AbsentType& a : absentTypes_) {
+        if (a.absent && a.holds(b)) a.absent = false;
+    }
 }
 
 void World::OnBehaviourActivated(Behaviour& b) {

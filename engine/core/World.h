@@ -27,6 +27,7 @@
 #include <set>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Assets.h"
@@ -139,10 +140,12 @@ class World {
     // The first active object of type T in the loaded scenes (or any, with includeInactive).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        // A type that no behaviour is stays absent until a behaviour is added somewhere.
-        thread_local const World* absentIn = nullptr;
-        thread_local std::uint64_t absentSince = 0;
-        if (absentIn == this && absentSince == behavioursAdded_) return nullptr;
+        // A type that no behaviour is stays absent until a behaviour of it is added.
+        AbsentType* known = nullptr;
+        for (AbsentType& a : absentTypes_) {
+            if (a.type == &typeid(T)) known = &a;
+        }
+        if (known != nullptr && known->absent) return nullptr;
         bool any = false;
         for (Behaviour* b : behaviours_) {
             auto* t = b != nullptr ? As<T>(b) : nullptr;
@@ -150,9 +153,12 @@ class World {
             any = true;
             if (Findable(b, includeInactive)) return t;
         }
-        if (!any) {
-            absentIn = this;
-            absentSince = behavioursAdded_;
+        if (any) return nullptr;
+        if (known != nullptr) {
+            known->absent = true;
+        } else {
+            absentTypes_.push_back(
+                {&typeid(T), [](Behaviour& b) { return As<T>(&b) != nullptr; }, true});
         }
         return nullptr;
     }
@@ -344,9 +350,15 @@ class World {
     // is remade. Stale once a behaviour drops out or behaviours_ is compacted.
     std::array<std::vector<std::size_t>, kFrameHooks> hookPlaces_;
     std::array<bool, kFrameHooks> hookPlacesStale_{};
-    // Behaviours added to any world: one count for all, so that a count seen in one world is
-    // never mistaken for a moment of another.
-    static inline std::uint64_t behavioursAdded_ = 0;
+    // The types a search by type found no behaviour of (in any state), each marked present
+    // again as soon as a behaviour of it is added: a search for a type the scenes do not hold
+    // (the controller of a game not running, say) costs nothing while others come and go.
+    struct AbsentType {
+        const std::type_info* type = nullptr;
+        bool (*holds)(Behaviour& b) = nullptr;  // whether B is of the type
+        bool absent = false;
+    };
+    mutable std::vector<AbsentType> absentTypes_;
     // Whether a search by type sees B: in a scene, not being destroyed, and active unless
     // INCLUDEINACTIVE.
     static bool Findable(const Behaviour* b, bool includeInactive);
