@@ -255,6 +255,11 @@ void PhysicsModule::RemoveBody(Rigidbody2D& rb) {
     ShapesChanged();
 }
 
+// Whether COLLIDER's fixture is on the body of its own (not on a Rigidbody2D's).
+inline bool PhysicsModule::OnOwnBody(const Collider2D& collider) {
+    return collider.fixture_ != nullptr && collider.fixture_->GetBody() == collider.ownBody_;
+}
+
 void PhysicsModule::OnEntityDestroyed(Entity& entity) {
     // A group reads its watcher's transform directly: it learns here that it is going.
     if (const auto it = groupOf_.find(&entity); it != groupOf_.end()) {
@@ -691,9 +696,7 @@ bool PhysicsModule::SyncCollider(Collider2D& collider) {
     } else {
         // Nothing it is made from changed since the last sync: the same pose, the same shape.
         // Fields not written since then are the same without gathering them.
-        const bool synced = collider.fixture_ != nullptr && collider.ownBody_ != nullptr &&
-                            collider.fixture_->GetBody() == collider.ownBody_ &&
-                            collider.syncedAt_ != 0;
+        const bool synced = OnOwnBody(collider) && collider.syncedAt_ != 0;
         if (synced && collider.fieldsVersion_ == collider.syncedVersion_) {
             fields = collider.syncedFields_;
             sameFields = true;
@@ -812,9 +815,7 @@ void PhysicsModule::ListLagging() {
     lagging_.clear();
     for (const ColliderSlot& slot : colliders_) {
         Collider2D* c = slot.collider;
-        if (c == nullptr || !c->laggingBody_ || c->fixture_ == nullptr ||
-            c->fixture_->GetBody() != c->ownBody_)
-            continue;
+        if (c == nullptr || !c->laggingBody_ || !OnOwnBody(*c)) continue;
         lagging_.push_back({c, triggers_.shape(c->shapeSlot_).box, StaleBox(*c), c->bodyStepped_});
     }
 }
@@ -890,7 +891,7 @@ void PhysicsModule::NoteShape(Collider2D& collider, bool still) {
         TargetBox(collider, box);
         triggers_.Renote(collider.shapeSlot_, box, TargetTransform(collider),
                          triggers_.GroupOf(collider));
-    } else if (f == nullptr || f->GetBody() != collider.ownBody_) {
+    } else if (!OnOwnBody(collider)) {
         if (collider.laggingBody_ && collider.ownBody_ != nullptr) MoveOwnBody(collider);
         if (f != nullptr && f->GetBody()->GetType() != b2_dynamicBody)
             bodiedShapes_.push_back(&collider);
@@ -924,8 +925,7 @@ void PhysicsModule::KeepShapes() {
     triggers_.Reset();
     for (const ColliderSlot& slot : colliders_) {
         Collider2D* c = slot.collider;
-        if (c == nullptr || c->fixture_ == nullptr || c->fixture_->GetBody() != c->ownBody_)
-            continue;
+        if (c == nullptr || !OnOwnBody(*c)) continue;
         c->shapeSlot_ = triggers_.Add(ShapeOf(*c));
         c->shapeSlotGeneration_ = shapesGeneration_;
     }
@@ -951,9 +951,7 @@ void PhysicsModule::MoveOwnBody(Collider2D& collider) {
 // Whether COLLIDER's own body may go to the parked world: a solid one, with its fixture, in
 // the stepped world.
 bool PhysicsModule::Parkable(const Collider2D& collider) const {
-    const b2Fixture* f = collider.fixture_;
-    return collider.bodyStepped_ && f != nullptr && f->GetBody() == collider.ownBody_ &&
-           !f->IsSensor();
+    return collider.bodyStepped_ && OnOwnBody(collider) && !collider.fixture_->IsSensor();
 }
 
 // A solid own body that lags far from every dynamic body goes to the parked world, at the
@@ -1012,7 +1010,8 @@ void PhysicsModule::Rehome(Collider2D& collider, b2World& world, b2Vec2 position
     def.position = position;
     def.angle = angle;
     b2Body* body = world.CreateBody(&def);
-    if (b2Fixture* old = collider.fixture_; old != nullptr && old->GetBody() == collider.ownBody_) {
+    if (OnOwnBody(collider)) {
+        b2Fixture* old = collider.fixture_;
         b2FixtureDef fixture;
         fixture.shape = old->GetShape();
         fixture.friction = old->GetFriction();
@@ -1046,8 +1045,7 @@ void PhysicsModule::DetachFixture(Collider2D& collider) {
 void PhysicsModule::DestroyOwnBody(Collider2D& collider) {
     if (collider.ownBody_ == nullptr) return;
     LeaveParkedStill(collider);
-    if (collider.fixture_ != nullptr && collider.fixture_->GetBody() == collider.ownBody_)
-        collider.fixture_ = nullptr;
+    if (OnOwnBody(collider)) collider.fixture_ = nullptr;
     collider.ownBody_->GetWorld()->DestroyBody(collider.ownBody_);
     collider.ownBody_ = nullptr;
     collider.laggingBody_ = false;
@@ -1214,8 +1212,7 @@ b2AABB PhysicsModule::StaleBox(const Collider2D& collider) {
 // fixture (and, for a parked body at rest, the box it is looked at by).
 void PhysicsModule::KeepBodyPose(Collider2D& collider) {
     collider.bodyXf_ = collider.ownBody_->GetTransform();
-    if (collider.fixture_ != nullptr && collider.fixture_->GetBody() == collider.ownBody_)
-        collider.bodyBox_ = collider.fixture_->GetAABB(0);
+    if (OnOwnBody(collider)) collider.bodyBox_ = collider.fixture_->GetAABB(0);
     if (collider.parkedSlot_ != Collider2D::kNotParked)
         parkedStillBoxes_[collider.parkedSlot_] = StaleBox(collider);
 }

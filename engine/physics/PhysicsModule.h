@@ -113,6 +113,7 @@ class PhysicsModule final : public WorldModule {
     static void TargetBox(const Collider2D& collider, b2AABB& box);
     void KeepBodyPose(Collider2D& collider);
     static b2AABB StaleBox(const Collider2D& collider);
+    static bool OnOwnBody(const Collider2D& collider);
     void SyncAwake(Collider2D& collider, Entity& entity);
     void MarkAwake(const Collider2D& collider, bool awake);
     void CloseUpColliders();
