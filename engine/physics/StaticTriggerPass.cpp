@@ -381,9 +381,9 @@ void StaticTriggerPass::IndexStill() {
     still_.clear();
     wide_.clear();
     narrowWidth_ = 0.0f;
-    for (std::uint32_t i = 0; i < keptCount_; ++i) {
+    const auto list = [this](std::uint32_t i) {
         const b2AABB& box = shapes_[i].box;
-        if (groups_[i] != nullptr) continue;
+        if (groups_[i] != nullptr) return;
         const float width = box.upperBound.x - box.lowerBound.x;
         if (width > kWideShape) {
             wide_.push_back(i);
@@ -391,21 +391,20 @@ void StaticTriggerPass::IndexStill() {
             still_.push_back(i);
             narrowWidth_ = std::max(narrowWidth_, width);
         }
-    }
-    const auto byLeft = [this](std::uint32_t a, std::uint32_t b) {
-        return shapes_[a].box.lowerBound.x < shapes_[b].box.lowerBound.x;
     };
     if (sweptInOrder_) {
         // Right after a full pass (after fixtures came or went, as most of these lists are
         // made): its order holds for the shapes still since, which most of them are.
-        still_.clear();
         for (const std::uint32_t i : sweepOrder_) {
-            if (i < keptCount_ && groups_[i] == nullptr &&
-                !(shapes_[i].box.upperBound.x - shapes_[i].box.lowerBound.x > kWideShape))
-                still_.push_back(i);
+            if (i < keptCount_) list(i);
         }
         sweptInOrder_ = false;
+    } else {
+        for (std::uint32_t i = 0; i < keptCount_; ++i) list(i);
     }
+    const auto byLeft = [this](std::uint32_t a, std::uint32_t b) {
+        return shapes_[a].box.lowerBound.x < shapes_[b].box.lowerBound.x;
+    };
     if (!std::is_sorted(still_.begin(), still_.end(), byLeft))
         std::sort(still_.begin(), still_.end(), byLeft);
     stillBoxes_.clear();
