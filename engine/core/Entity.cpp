@@ -200,10 +200,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                        safeDiv(scale.z, parentScale.z)};
     }
     TouchScale();
-    if (oldParent != nullptr) {
-        oldParent->transform_.childChangedAt_ = changedAt_;
-        if (oldParent->transform_.childrenWatched_) ++heldChanges_;
-    }
+    if (oldParent != nullptr) oldParent->transform_.ChildChanged(changedAt_);
     const bool parentActive = target != nullptr ? target->activeInHierarchy_
                                                 : (newScene != nullptr && newScene->isLoaded());
     owner_.RefreshActive(parentActive);

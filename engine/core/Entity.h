@@ -109,6 +109,8 @@ class Transform {
     friend class SceneLoader;
     friend class World;
     inline void Touch();
+    // A child changed, or left, at the stamp AT.
+    inline void ChildChanged(std::uint64_t at);
     void TouchTurn() {
         Touch();
         ForgetShapeBelow();
@@ -267,11 +269,15 @@ class Entity final : public Object, public Pooled {
     inline static std::uint64_t treeVersion_ = 0;
 };
 
+inline void Transform::ChildChanged(std::uint64_t at) {
+    childChangedAt_ = at;
+    if (childrenWatched_) ++heldChanges_;
+}
+
 inline void Transform::Touch() {
     changedAt_ = ++clock_;
-    Entity* parent = owner_.parent_;
-    if (parent != nullptr) parent->transform_.childChangedAt_ = changedAt_;
-    if (holders_ != 0 || (parent != nullptr && parent->transform_.childrenWatched_)) ++heldChanges_;
+    if (Entity* parent = owner_.parent_) parent->transform_.ChildChanged(changedAt_);
+    if (holders_ != 0) ++heldChanges_;
 }
 
 }  // namespace engine
